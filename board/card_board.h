@@ -1,0 +1,54 @@
+#pragma once
+
+#include <string>
+
+#include "game_state.h"
+#include "ports.h"
+
+namespace vinkora {
+
+// The rules of the card board: new game, picks, flip-back, clock, win and loss.
+// It works on a GameState owned by the caller and reaches everything else only
+// through the ports it is given. Each operation runs its steps in order; a step
+// that throws ends the operation there, the steps before it stay done.
+class CardBoard {
+public:
+    struct Ports {
+        BoardScreen& screen;
+        Switchable& flipTimer;  // Timer1, 150 ms
+        Switchable& clock;      // Timer2, 1000 ms
+        RandomDraw& random;
+        GameSounds& sounds;
+        WinActions& win;
+    };
+
+    static constexpr std::int32_t kStartScore = 25;
+    static constexpr std::int32_t kPairPoints = 3;
+    static constexpr std::int32_t kMissPoints = 1;
+    static constexpr std::int32_t kClockLimit = 999;
+
+    CardBoard(GameState& state, Ports ports);
+
+    void StartNewGame();
+    void RevealCell(int cell);  // the body of all 48 cell click handlers
+    void Timer1Timer();         // flip-back tick
+    void Timer2Timer();         // clock tick
+    void LoseGame();
+
+    const GameState& state() const { return state_; }
+
+private:
+    void DisableCurrentCell();
+    void EvaluatePick();
+    void WinGame();
+    void TurnFaceDown(int cell);
+    void showScore();
+
+    GameState& state_;
+    Ports ports_;
+};
+
+// The score label text: the score and eight spaces.
+std::string ScoreText(std::int32_t score);
+
+}  // namespace vinkora

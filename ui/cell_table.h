@@ -1,0 +1,25 @@
+#pragma once
+
+#include <array>
+#include <string_view>
+
+#include "board/game_state.h"
+
+namespace vinkora {
+
+// One card cell of the main window. The numbering does not run row by row,
+// and cells 19 and 39 are a pixel wider than the others.
+struct CellSpec {
+    int number;               // 1 to 48: Image<number>, Board[number]
+    std::string_view image;   // the image control's name
+    std::string_view handler; // its click handler
+    int left, top, width, height;
+    int row, column;
+};
+
+extern const std::array<CellSpec, kCellCount> CellTable;  // [k-1] is cell k
+
+// The cell whose click handler has this name, or 0.
+int CellOfHandler(std::string_view handler);
+
+}  // namespace vinkora
