@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include "board_rig.h"
+
+namespace vinkora::testing {
+namespace {
+
+const std::string kBack(kCardBackFile);
+
+// Plays the all-zero deal up to the 24th pair, with a clock second on the way.
+void playToTheLastPair(Rig& rig)
+{
+    for (int cell = 1; cell <= 46; ++cell)
+        rig.click(cell);
+    rig.clockTick();
+    rig.click(47);
+}
+
+struct FailingStep {
+    const char* name;
+    std::string step;                   // what fails
+    std::function<void(Rig&)> before;   // reaching the point, with nothing failing
+    std::function<void(Rig&)> act;      // the call that meets the failure
+    std::function<void(const Rig&)> check;
+};
+
+class FailingStepOfATurn : public ::testing::TestWithParam<FailingStep> {};
+
+TEST_P(FailingStepOfATurn, EndsItsSequenceThere)
+{
+    const auto& row = GetParam();
+    Rig rig;
+    rig.newGame();
+    row.before(rig);
+    rig.failures.insert(row.step);
+    EXPECT_THROW(row.act(rig), Error);
+    row.check(rig);
+}
+
+bool logged(const Rig& rig, const std::string& prefix)
+{
+    for (const auto& entry : rig.log)
+        if (entry.rfind(prefix, 0) == 0)
+            return true;
+    return false;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, FailingStepOfATurn,
+    ::testing::Values(
+        FailingStep{"cardPicture", "paveiksliukai\\chem16.bmp", [](Rig&) {},
+                    [](Rig& rig) { rig.click(3); },
+                    [](const Rig& rig) {
+                        EXPECT_EQ(rig.state.CurrentCell, 3);
+                        EXPECT_EQ(rig.state.CurrentPick, "paveiksliukai\\chem16.bmp");
+                        EXPECT_FALSE(rig.screen.enabled[3]);
+                        EXPECT_EQ(rig.screen.pictures[3], kBack);  // its previous picture
+                        EXPECT_FALSE(rig.state.GameStarted);      // not evaluated
+                        EXPECT_FALSE(rig.clock.enabled());
+                        EXPECT_EQ(rig.state.FirstPick, "");
+                    }},
+        FailingStep{"matchEffect", "effect:match", [](Rig& rig) { rig.click(5); },
+                    [](Rig& rig) { rig.click(6); },
+                    [](const Rig& rig) {
+                        EXPECT_EQ(rig.state.Score, 28);
+                        EXPECT_EQ(rig.state.PairsFound, 1);
+                        EXPECT_EQ(rig.screen.scoreText, "28        ");
+                        EXPECT_EQ(rig.state.FirstPick, "");
+                        EXPECT_EQ(rig.state.FirstCell, 5);  // not moved on to 6
+                    }},
+        FailingStep{"matchEffectAtTheLastPair", "effect:match", playToTheLastPair,
+                    [](Rig& rig) { rig.click(48); },
+                    [](const Rig& rig) {
+                        EXPECT_EQ(rig.state.PairsFound, 24);
+                        EXPECT_FALSE(rig.state.GameWon);
+                        EXPECT_TRUE(rig.clock.enabled());
+                        EXPECT_FALSE(logged(rig, "save"));
+                    }},
+        FailingStep{"winFace", "paveiksliukai\\vinkora.bmp", playToTheLastPair,
+                    [](Rig& rig) { rig.click(48); },
+                    [](const Rig& rig) {
+                        EXPECT_TRUE(rig.state.GameWon);
+                        EXPECT_TRUE(rig.clock.enabled());
+                        EXPECT_FALSE(logged(rig, "save"));
+                        EXPECT_FALSE(logged(rig, "effect:win"));
+                        EXPECT_FALSE(logged(rig, "best-five"));
+                    }},
+        FailingStep{"saveLastResult", "save", playToTheLastPair,
+                    [](Rig& rig) { rig.click(48); },
+                    [](const Rig& rig) {
+                        EXPECT_TRUE(rig.state.GameWon);
+                        EXPECT_EQ(rig.screen.face, "paveiksliukai\\vinkora.bmp");
+                        EXPECT_FALSE(rig.clock.enabled());
+                        EXPECT_FALSE(logged(rig, "effect:win"));
+                        EXPECT_FALSE(logged(rig, "best-five"));
+                    }},
+        FailingStep{"winEffect", "effect:win", playToTheLastPair,
+                    [](Rig& rig) { rig.click(48); },
+                    [](const Rig& rig) {
+                        EXPECT_TRUE(logged(rig, "save 97 1"));
+                        EXPECT_FALSE(logged(rig, "best-five"));
+                    }},
+        FailingStep{"lossFace", "paveiksliukai\\vinkora2.bmp",
+                    [](Rig& rig) { rig.click(1); },
+                    [](Rig& rig) { rig.board.LoseGame(); },
+                    [](const Rig& rig) {
+                        EXPECT_TRUE(rig.state.GameLost);
+                        EXPECT_FALSE(rig.clock.enabled());
+                        EXPECT_EQ(rig.enabledCells(), 47);
+                        EXPECT_FALSE(logged(rig, "effect:loss"));
+                    }}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+// A failing flip-back is reported, and the turn still comes back to play.
+class FailingFlipBack : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(FailingFlipBack, LeavesTheTurnPlayable)
+{
+    Rig rig;
+    rig.newGame();
+    rig.click(1);
+    rig.click(3);
+    rig.flipTick();
+    rig.failures.insert(GetParam());
+    EXPECT_THROW(rig.flipTick(), Error);
+    EXPECT_FALSE(rig.flipTimer.enabled());
+    EXPECT_EQ(rig.state.FlipTicks, 0);
+
+    rig.failures.clear();
+    rig.click(5);
+    rig.click(7);  // the next mismatch turns back as usual
+    EXPECT_EQ(rig.state.Score, 23);
+    rig.flipTick();
+    rig.flipTick();
+    EXPECT_EQ(rig.screen.pictures[5], kBack);
+    EXPECT_EQ(rig.screen.pictures[7], kBack);
+    rig.click(9);
+    rig.click(10);
+    EXPECT_EQ(rig.state.PairsFound, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, FailingFlipBack, ::testing::Values("paveiksliukai\\knopka.bmp", "effect:miss"));
+
+}  // namespace
+}  // namespace vinkora::testing
