@@ -1,0 +1,126 @@
+// The staged game in a real X server: its window as the player sees it.
+
+#include <QDir>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "ui/cell_table.h"
+
+namespace vinkora::testing {
+namespace {
+
+constexpr QPoint kWindowPosition{185, 101};
+const QRgb kGreen = qRgb(0, 128, 0);
+
+class XServer {
+public:
+    XServer()
+    {
+        // Xvfb picks a free display and tells us its number.
+        xvfb_.start(QStringLiteral(VINKORA_XVFB),
+                    {"-displayfd", "1", "-screen", "0", "640x480x24", "-nolisten", "tcp"});
+        if (xvfb_.waitForReadyRead(10000))
+            display_ = ":" + QString::fromLatin1(xvfb_.readAllStandardOutput()).trimmed();
+    }
+    ~XServer()
+    {
+        xvfb_.terminate();
+        xvfb_.waitForFinished(5000);
+    }
+    const QString& display() const { return display_; }
+    QProcessEnvironment environment() const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("DISPLAY", display_);
+        env.insert("QT_QPA_PLATFORM", "xcb");
+        return env;
+    }
+
+private:
+    QProcess xvfb_;
+    QString display_;
+};
+
+QImage grabScreen(const XServer& x, const QString& path)
+{
+    QProcess grab;
+    grab.setProcessEnvironment(x.environment());
+    grab.start(QStringLiteral(VINKORA_SCREEN_GRAB), {path});
+    if (!grab.waitForFinished(10000) || grab.exitCode() != 0)
+        return {};
+    return QImage(path).convertToFormat(QImage::Format_RGB32);
+}
+
+bool sameBlock(const QImage& screen, QPoint at, const QImage& picture)
+{
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (screen.pixel(at + QPoint(x, y)) != picture.pixel(x, y))
+                return false;
+    return true;
+}
+
+// The client area starts under the menu bar, whose height is the toolkit's;
+// find it by the card back that cell 1 shows.
+int clientTop(const QImage& screen, const QImage& back)
+{
+    for (int top = kWindowPosition.y(); top < kWindowPosition.y() + 80; ++top)
+        if (sameBlock(screen, QPoint(kWindowPosition.x() + 35, top + 64), back))
+            return top;
+    return -1;
+}
+
+TEST(RealWindow, ShowsTheCardBackInEveryCellOnGreen)
+{
+    XServer x;
+    ASSERT_FALSE(x.display().isEmpty()) << "Xvfb did not start";
+
+    QProcess game;
+    game.setWorkingDirectory(QStringLiteral(VINKORA_STAGE_DIR));
+    game.setProcessEnvironment(x.environment());
+    game.start(QStringLiteral(VINKORA_STAGE_DIR "/vinkora"), {});
+    ASSERT_TRUE(game.waitForStarted(5000));
+
+    const QImage back = QImage(QStringLiteral(VINKORA_STAGE_DIR "/paveiksliukai/knopka.bmp"))
+                            .convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(back.size(), QSize(16, 16));
+
+    QTemporaryDir dir;
+    QImage screen;
+    int top = -1;
+    for (int attempt = 0; attempt < 50 && top < 0; ++attempt) {
+        QTest::qWait(200);
+        screen = grabScreen(x, dir.filePath("screen.png"));
+        if (!screen.isNull())
+            top = clientTop(screen, back);
+    }
+    game.kill();
+    game.waitForFinished(5000);
+    ASSERT_GE(top, kWindowPosition.y()) << "no card back where cell 1 should be";
+    const QPoint client(kWindowPosition.x(), top);
+
+    for (const CellSpec& cell : CellTable) {
+        const QPoint at = client + QPoint(cell.left, cell.top);
+        EXPECT_TRUE(sameBlock(screen, at, back)) << "cell " << cell.number;
+        for (int y = 0; y < cell.height; ++y)
+            for (int x = back.width(); x < cell.width; ++x)  // cells 19 and 39: the 17th column
+                EXPECT_EQ(screen.pixel(at + QPoint(x, y)), kGreen) << "cell " << cell.number;
+    }
+    // The gaps: the column between cells 1 and 2, the row under row 1, the margins.
+    for (int y = 64; y < 64 + 16; ++y)
+        EXPECT_EQ(screen.pixel(client + QPoint(51, y)), kGreen) << y;
+    for (int x = 35; x < 170; ++x)
+        EXPECT_EQ(screen.pixel(client + QPoint(x, 80)), kGreen) << x;
+    for (int y = 57; y < 171; ++y) {
+        EXPECT_EQ(screen.pixel(client + QPoint(0, y)), kGreen) << y;
+        EXPECT_EQ(screen.pixel(client + QPoint(200, y)), kGreen) << y;
+    }
+    for (int x = 0; x < 201; ++x)
+        EXPECT_EQ(screen.pixel(client + QPoint(x, 170)), kGreen) << x;
+}
+
+}  // namespace
+}  // namespace vinkora::testing
