@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include "board/error.h"
+#include "picture_files.h"
+#include "ui/face_button.h"
+
+namespace vinkora::testing {
+namespace {
+
+const QRgb kWhite = qRgb(255, 255, 255);
+const QRgb kBlack = qRgb(0, 0, 0);
+const QRgb kNearWhite = qRgb(254, 255, 255);
+const QRgb kBlue = qRgb(0, 0, 255);
+const QSize kButton(26, 26);
+
+// A 12x10 glyph on a ground of one colour, with a 4x3 black block at (3, 2)
+// and one near-white pixel at (9, 7).
+QImage glyphOn(QRgb ground)
+{
+    QImage glyph = filledImage(12, 10, ground);
+    for (int y = 2; y < 5; ++y)
+        for (int x = 3; x < 7; ++x)
+            glyph.setPixel(x, y, kBlack);
+    glyph.setPixel(9, 7, kNearWhite);
+    return glyph;
+}
+
+QImage buttonWith(const QImage* glyph)
+{
+    FaceButton button;
+    button.resize(kButton);
+    if (glyph)
+        button.setGlyph(*glyph);
+    return rendered(button);
+}
+
+// Where the glyph sits on the button: found by the block's top-left corner,
+// the first black pixel that the bare button lacks; (-1, -1) when missing.
+QPoint glyphPlace(const QImage& shown, const QImage& bare)
+{
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            if (shown.pixel(x, y) == kBlack && bare.pixel(x, y) != kBlack)
+                return QPoint(x, y) - QPoint(3, 2);
+    return {-1, -1};
+}
+
+// The bare button with every pixel of the glyph but its ground painted on.
+QImage bareWithGlyph(const QImage& bare, const QImage& glyph, QRgb ground, QPoint at)
+{
+    QImage expected = bare;
+    for (int y = 0; y < glyph.height(); ++y)
+        for (int x = 0; x < glyph.width(); ++x)
+            if (glyph.pixel(x, y) != ground)
+                expected.setPixel(at + QPoint(x, y), glyph.pixel(x, y));
+    return expected;
+}
+
+// The glyph on the button: where it sits, and whether the button looks as it
+// should with it there.
+::testing::AssertionResult showsGlyph(const QImage& glyph, QRgb ground, QPoint* at)
+{
+    const QImage bare = buttonWith(nullptr);
+    const QImage shown = buttonWith(&glyph);
+    *at = glyphPlace(shown, bare);
+    if (at->x() < 0)
+        return ::testing::AssertionFailure() << "no glyph shown";
+    return sameImage(shown, bareWithGlyph(bare, glyph, ground, *at));
+}
+
+TEST(FaceButton, IsARaisedButtonWithoutCaptionOrFocus)
+{
+    FaceButton button;
+    EXPECT_FALSE(button.isFlat());
+    EXPECT_EQ(button.focusPolicy(), Qt::NoFocus);
+    EXPECT_TRUE(button.text().isEmpty());
+}
+
+TEST(FaceButton, ShowsItsGlyphCentredUnscaledWithTheGroundTransparent)
+{
+    const QImage glyph = glyphOn(kWhite);
+    QPoint at;
+    // The white ground shows the button through; the near-white pixel stays.
+    EXPECT_TRUE(showsGlyph(glyph, kWhite, &at));
+    const QPoint centred((kButton.width() - 12) / 2, (kButton.height() - 10) / 2);
+    EXPECT_LE((at - centred).manhattanLength(), 2) << at.x() << "," << at.y();
+
+    FaceButton button;
+    button.setGlyph(glyph);
+    EXPECT_EQ(button.iconSize(), glyph.size());
+    EXPECT_EQ(button.glyph(), glyph);
+}
+
+TEST(FaceButton, TakesEachGlyphsOwnBottomLeftColourAsTransparent)
+{
+    // White is no longer the ground: it shows; blue is.
+    QImage glyph = glyphOn(kBlue);
+    glyph.setPixel(0, 0, kWhite);
+    QPoint at;
+    EXPECT_TRUE(showsGlyph(glyph, kBlue, &at));
+
+    // After a white-ground glyph, the same button takes blue as the ground.
+    FaceButton button;
+    button.resize(kButton);
+    button.setGlyph(glyphOn(kWhite));
+    button.setGlyph(glyph);
+    EXPECT_TRUE(sameImage(rendered(button), buttonWith(&glyph)));
+}
+
+TEST(FaceButton, KeepsItsGlyphWhenALoadFails)
+{
+    WorkFolder folder;
+    const QImage glyph = glyphOn(kWhite);
+    folder.write("paveiksliukai/veidas.bmp", bmpBytes(glyph));
+    FaceButton button;
+    button.resize(kButton);
+    button.loadGlyph("paveiksliukai\\veidas.bmp");
+    EXPECT_EQ(button.glyph(), glyph);
+    const QImage shown = rendered(button);
+
+    EXPECT_THROW(button.loadGlyph("paveiksliukai\\nera.bmp"), Error);
+    EXPECT_EQ(button.glyph(), glyph);
+    EXPECT_TRUE(sameImage(rendered(button), shown));
+}
+
+TEST(FaceButton, EmitsClickedOnAClick)
+{
+    FaceButton button;
+    button.resize(kButton);
+    QSignalSpy clicks(&button, &QPushButton::clicked);
+    QTest::mouseClick(&button, Qt::LeftButton);
+    EXPECT_EQ(clicks.count(), 1);
+}
+
+}  // namespace
+}  // namespace vinkora::testing

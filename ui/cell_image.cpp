@@ -1,0 +1,62 @@
+#include "cell_image.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "picture_loader.h"
+
+namespace vinkora {
+
+CellImage::CellImage(QWidget* parent) : QWidget(parent)
+{
+    // The picture does not always cover the cell; the window shows through.
+    setAutoFillBackground(false);
+}
+
+void CellImage::setPicture(const QImage& picture)
+{
+    picture_ = picture;
+    update();
+}
+
+void CellImage::loadPicture(const std::string& file)
+{
+    setPicture(vinkora::loadPicture(file));
+}
+
+const QImage& CellImage::picture() const
+{
+    return picture_;
+}
+
+void CellImage::paintEvent(QPaintEvent*)
+{
+    // Painted the same enabled or not: the game shows a taken card as it is.
+    QPainter painter(this);
+    painter.drawImage(QPoint(0, 0), picture_);
+}
+
+void CellImage::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        pressed_ = true;
+}
+
+void CellImage::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton || !pressed_)
+        return;
+    pressed_ = false;
+    if (rect().contains(event->position().toPoint()))
+        emit clicked();
+}
+
+void CellImage::changeEvent(QEvent* event)
+{
+    // A press the cell saw before it was disabled does not finish later.
+    if (event->type() == QEvent::EnabledChange)
+        pressed_ = false;
+    QWidget::changeEvent(event);
+}
+
+}  // namespace vinkora
