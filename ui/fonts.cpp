@@ -12,8 +12,8 @@ QFont font(const QString& family, int pixelSize, QFont::Weight weight, QFont::St
     font.setPixelSize(pixelSize);
     font.setWeight(weight);
     font.setStyleHint(hint);
-    // Hinting would round advances differently from the metrics the layout
-    // was made for.
+    // A desktop set to full hinting may round the advances away from the
+    // font's own, which the labels' widths count on.
     font.setHintingPreference(QFont::PreferNoHinting);
     return font;
 }

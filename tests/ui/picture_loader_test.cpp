@@ -166,6 +166,26 @@ TEST(Loader, ReadsTheHandMadeBitmapAndItsTopDownTwin)
     expectSamePixels(loadPicture("top_down.bmp"), picture);
 }
 
+// The old 12-byte header keeps width, height and bit count in 16 bits.
+TEST(Loader, ReadsABitmapWithTheOldCoreHeader)
+{
+    WorkFolder folder;
+    const QImage picture = patternImage(5, 3);
+    const QByteArray info = validBmp();
+    QByteArray core = info.left(14 + 12);
+    putU32(core, bmp::kPixelsAt, 14 + 12);
+    putU32(core, bmp::kHeaderSize, 12);
+    putU16(core, 18, 5);
+    putU16(core, 20, 3);
+    putU16(core, 22, 1);   // planes
+    putU16(core, 24, 24);  // bit count
+    core += info.mid(54);
+    folder.write("core.bmp", core);
+    expectSamePixels(loadPicture("core.bmp"), picture);
+    folder.write("cut.bmp", core.chopped(1));
+    EXPECT_EQ(errorOf("cut.bmp"), "Bitmap image is not valid");
+}
+
 TEST(Loader, ReadsPalettedAndAlphaBitmapsAsQtWritesThem)
 {
     WorkFolder folder;

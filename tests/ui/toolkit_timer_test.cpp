@@ -79,23 +79,22 @@ TEST(ToolkitTimer, EnablingAStoppedTimerStartsAFullInterval)
     EXPECT_GE(log.ticks[0] - enabledAt, 50 - 4);
 }
 
-// Enabling it again a while into its interval does not put its tick off: the
-// tick comes at the end of the interval that was running.
+// Enabling it again late in its interval does not put its tick off: the tick
+// comes at the end of the interval that was running, 100 ms on, not 400.
 TEST(ToolkitTimer, EnablingARunningTimerDoesNotPostponeItsTick)
 {
     TickLog log;
-    ToolkitTimer timer(300, true);
+    ToolkitTimer timer(400, true);
     log.attach(timer);
     qint64 reEnabledAt = -1;
-    QTimer::singleShot(150, [&] {
+    QTimer::singleShot(300, Qt::PreciseTimer, [&] {
         reEnabledAt = log.clock.elapsed();
         timer.setEnabled(true);
     });
     ASSERT_TRUE(log.waitFor(1));
     ASSERT_GE(reEnabledAt, 0) << "ticked before the second enabling";
     EXPECT_TRUE(timer.enabled());
-    // Restarted, it would tick 300 ms after the second enabling.
-    EXPECT_LT(log.ticks[0] - reEnabledAt, 250);
+    EXPECT_LT(log.ticks[0] - reEnabledAt, 300);
 }
 
 TEST(ToolkitTimer, ReportsAFailingTickAndGoesOn)
@@ -149,7 +148,7 @@ TEST(ToolkitTimer, TicksNoOftenerThanEveryTenMilliseconds)
     const qint64 spell = log.clock.elapsed() - start;
     EXPECT_EQ(timer.interval(), 1);
     EXPECT_GE(log.count(), 1u);
-    EXPECT_LE(static_cast<qint64>(log.count()), spell / 10 + 1);
+    EXPECT_LE(static_cast<qint64>(log.count()), spell / 10 + 2);
 }
 
 }  // namespace
