@@ -12,11 +12,10 @@ ToolkitTimer::ToolkitTimer(int intervalMs, bool enabled, QObject* parent)
     : QObject(parent), interval_(intervalMs), timer_(new QTimer(this))
 {
     timer_->setInterval(std::max(intervalMs, kShortestTickMs));
-    // Coarse, Qt's default: it may move a tick by up to 5 % of the interval
-    // so that wake-ups can be shared. The classic platform's timers were no
-    // finer, and none of the game's needs more: the flip-back pause, the
-    // seconds of the clock, and the music's keep-alive.
-    timer_->setTimerType(Qt::CoarseTimer);
+    // Precise: a coarse timer may tick up to 5 % early, and the clock's first
+    // second must be a full one, as the classic platform's timers never came
+    // early. The 10 ms floor already keeps the wake-ups few.
+    timer_->setTimerType(Qt::PreciseTimer);
     connect(timer_, &QTimer::timeout, this, &ToolkitTimer::tick);
     setEnabled(enabled);
 }

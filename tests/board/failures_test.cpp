@@ -24,6 +24,9 @@ struct FailingStep {
     std::function<void(const Rig&)> check;
 };
 
+// Test names and failure messages show the row by its name.
+void PrintTo(const FailingStep& row, std::ostream* out) { *out << row.name; }
+
 class FailingStepOfATurn : public ::testing::TestWithParam<FailingStep> {};
 
 TEST_P(FailingStepOfATurn, EndsItsSequenceThere)

@@ -56,6 +56,9 @@ struct Phase {
     std::function<void(Rig&)> reach;
 };
 
+// Test names and failure messages show the row by its name.
+void PrintTo(const Phase& row, std::ostream* out) { *out << row.name; }
+
 class NewGameFrom : public ::testing::TestWithParam<Phase> {};
 
 TEST_P(NewGameFrom, LeadsToReady)

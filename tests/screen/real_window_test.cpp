@@ -75,12 +75,12 @@ int clientTop(const QImage& screen, const QImage& back)
 
 TEST(RealWindow, ShowsTheCardBackInEveryCellOnGreen)
 {
-    XServer x;
-    ASSERT_FALSE(x.display().isEmpty()) << "Xvfb did not start";
+    XServer server;
+    ASSERT_FALSE(server.display().isEmpty()) << "Xvfb did not start";
 
     QProcess game;
     game.setWorkingDirectory(QStringLiteral(VINKORA_STAGE_DIR));
-    game.setProcessEnvironment(x.environment());
+    game.setProcessEnvironment(server.environment());
     game.start(QStringLiteral(VINKORA_STAGE_DIR "/vinkora"), {});
     ASSERT_TRUE(game.waitForStarted(5000));
 
@@ -93,7 +93,7 @@ TEST(RealWindow, ShowsTheCardBackInEveryCellOnGreen)
     int top = -1;
     for (int attempt = 0; attempt < 50 && top < 0; ++attempt) {
         QTest::qWait(200);
-        screen = grabScreen(x, dir.filePath("screen.png"));
+        screen = grabScreen(server, dir.filePath("screen.png"));
         if (!screen.isNull())
             top = clientTop(screen, back);
     }

@@ -202,23 +202,27 @@ struct StartUpFailure {
     bool startFaceShown;
 };
 
+// Test names and failure messages show the row by its name.
+void PrintTo(const StartUpFailure& row, std::ostream* out) { *out << row.name; }
+
 class StartUpWithAFaultyPicture : public ::testing::TestWithParam<StartUpFailure> {};
 
 TEST_P(StartUpWithAFaultyPicture, ReportsOnceAndStillShowsTheWindow)
 {
     const auto& row = GetParam();
     WindowRig rig;
+    const QImage startFace = loadPicture("paveiksliukai\\vinkora1.bmp");
     row.spoil(rig.folder);
     TForm1& form = rig.open();
     EXPECT_EQ(rig.errors.messages(), std::vector<std::string>{row.message});
     EXPECT_TRUE(form.isVisible());
-    EXPECT_EQ(glyphOf(form) == loadPicture("paveiksliukai\\vinkora1.bmp"), row.startFaceShown);
     if (!row.startFaceShown) {
         // Nothing was reset: the creation captions and the embedded pictures show.
         EXPECT_EQ(glyphOf(form), embedded("smiley.bmp"));
         EXPECT_EQ(form.Label1->caption(), "");
         EXPECT_EQ(form.Label2->caption(), "      ");
     } else {
+        EXPECT_EQ(glyphOf(form), startFace);
         EXPECT_EQ(form.Label1->caption(), "25        ");
         EXPECT_EQ(form.Label2->caption(), "0    ");
     }
