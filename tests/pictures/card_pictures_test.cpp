@@ -159,7 +159,9 @@ Difference difference(const QImage& a, const QImage& b)
     const QRgb groundA = ground(a), groundB = ground(b);
     const QColor ca = drawnColour(a, groundA), cb = drawnColour(b, groundB);
     d.colour = distance(ca.redF() - cb.redF(), ca.greenF() - cb.greenF(), ca.blueF() - cb.blueF()) * 255;
-    d.shape = fewestDiffering(a, b, [&](QRgb pa, QRgb pb) { return isGround(pa, groundA) != isGround(pb, groundB); });
+    d.shape = fewestDiffering(a, b, [&](QRgb pa, QRgb pb) {
+        return isGround(pa, groundA) != isGround(pb, groundB);
+    });
     return d;
 }
 

@@ -76,9 +76,9 @@ TEST_P(ButtonFaceTest, IsAYellowRoundFaceOnAWhiteGroundWithNoWhiteInside)
     for (int y = 0; y < 32; ++y) {
         for (int x = 0; x < 32; ++x) {
             const QRgb p = rgbAt(image, x, y);
+            const bool isGround = ground[static_cast<std::size_t>(y * 32 + x)];
             if (p == kWhite)
-                EXPECT_TRUE(ground[static_cast<std::size_t>(y * 32 + x)]) << "white inside the face at " << x << ","
-                                                                           << y;
+                EXPECT_TRUE(isGround) << "white inside the face at " << x << "," << y;
             else
                 face |= QRect(x, y, 1, 1);
             yellow += p == kYellow ? 1 : 0;

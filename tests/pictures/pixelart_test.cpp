@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QImageReader>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <string>
@@ -70,6 +71,42 @@ TEST_F(PixelartTest, WritesRowsBottomUpEachPaddedToFourBytes)
     EXPECT_EQ(rgbAt(image, 0, 0), qRgb(255, 0, 0));
     EXPECT_EQ(rgbAt(image, 2, 0), qRgb(0, 0, 255));
     EXPECT_EQ(rgbAt(image, 0, 1), qRgb(250, 251, 252));
+}
+
+// An icon in which every pixel tells its place: see-through along
+// diagonals, elsewhere one of three colours that change from pixel to pixel.
+char iconPixel(int x, int y)
+{
+    return (x + 2 * y) % 7 == 0 ? '~' : "rgb"[(x + y / 4) % 3];
+}
+
+TEST_F(PixelartTest, WritesAnIconThatReadsBackWithItsTransparency)
+{
+    QString text = "size 32 32\ncolour r 255 0 0\ncolour g 0 255 0\ncolour b 0 0 255\nclear ~\nrows\n";
+    for (int y = 0; y < 32; ++y) {
+        for (int x = 0; x < 32; ++x)
+            text += QChar(iconPixel(x, y));
+        text += "\n";
+    }
+    const Run run = pixelart(text, {"--ico"});
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    QImageReader reader(output, "ico");
+    const QImage image = reader.read();
+    ASSERT_EQ(image.size(), QSize(32, 32)) << reader.errorString().toStdString();
+    int wrong = 0;
+    for (int y = 0; y < 32; ++y) {
+        for (int x = 0; x < 32; ++x) {
+            const char c = iconPixel(x, y);
+            const QRgb expected = c == '~' ? qRgba(0, 0, 0, 0)
+                                  : c == 'r' ? qRgb(255, 0, 0)
+                                  : c == 'g' ? qRgb(0, 255, 0)
+                                             : qRgb(0, 0, 255);
+            if (image.pixel(x, y) != expected && wrong++ == 0)
+                ADD_FAILURE() << "first wrong pixel at " << x << "," << y << ": " << std::hex << image.pixel(x, y)
+                              << ", not " << expected;
+        }
+    }
+    EXPECT_EQ(wrong, 0);
 }
 
 struct Broken {

@@ -22,8 +22,9 @@
 //
 // Any mistake (a row of the wrong length, a character not in the palette, too
 // few or too many rows, a size other than --size asks for, ...) is reported as
-// "INPUT:LINE: what is wrong" on stderr with exit status 1, so a typo in a
-// picture stops the build instead of producing a broken file.
+// "INPUT:LINE: what is wrong" (or "INPUT: what is wrong" when it is about the
+// picture as a whole) on stderr with exit status 1, and no OUTPUT written, so
+// a typo in a picture stops the build instead of producing a broken file.
 
 #include <array>
 #include <charconv>
