@@ -4,7 +4,7 @@
 
 namespace vinkora {
 
-const std::array<CellSpec, kCellCount> CellTable = {{
+const std::array<CellEntry, kCellCount> CellTable = {{
     // number  image      handler                    left top  w   h  row col
     { 1, "Image1",  "pirmask",                   35,  64, 16, 16, 1, 1},
     { 2, "Image2",  "antrask",                   52,  64, 16, 16, 1, 2},
@@ -59,7 +59,7 @@ const std::array<CellSpec, kCellCount> CellTable = {{
 int CellOfHandler(std::string_view handler)
 {
     const auto it = std::find_if(CellTable.begin(), CellTable.end(),
-                                 [&](const CellSpec& cell) { return cell.handler == handler; });
+                                 [&](const CellEntry& cell) { return cell.handler == handler; });
     return it == CellTable.end() ? 0 : it->number;
 }
 

@@ -9,7 +9,7 @@ namespace vinkora {
 
 // One card cell of the main window. The numbering does not run row by row,
 // and cells 19 and 39 are a pixel wider than the others.
-struct CellSpec {
+struct CellEntry {
     int number;               // 1 to 48: Image<number>, Board[number]
     std::string_view image;   // the image control's name
     std::string_view handler; // its click handler
@@ -17,7 +17,7 @@ struct CellSpec {
     int row, column;
 };
 
-extern const std::array<CellSpec, kCellCount> CellTable;  // [k-1] is cell k
+extern const std::array<CellEntry, kCellCount> CellTable;  // [k-1] is cell k
 
 // The cell whose click handler has this name, or 0.
 int CellOfHandler(std::string_view handler);

@@ -5,7 +5,10 @@
 #include <QLayout>
 #include <QMenuBar>
 #include <QPainter>
+#include <functional>
+#include <string_view>
 #include <tuple>
+#include <vector>
 
 #include "ui/auto_size_label.h"
 #include "ui/cell_image.h"
@@ -24,19 +27,12 @@ const QColor kGreen{0, 128, 0};
 const QColor kRed{255, 0, 0};
 const QColor kBlack{0, 0, 0};
 
-struct Place {
-    int left, top, width, height;
-    QRect rect() const { return {left, top, width, height}; }
-};
-
 // The status row, the bar and the top line of the window definition.
-constexpr Place kLabel2{0, 0, 54, 41};
-constexpr Place kSpeedButton1{55, 1, 89, 40};
-constexpr Place kLabel1{144, 0, 9, 41};
-constexpr Place kPanel1{-1, 40, 210, 17};
-constexpr Place kToolBar1{0, 0, 201, 1};
-
-QString fromUtf8(const std::string& text) { return QString::fromStdString(text); }
+constexpr QRect kLabel2{0, 0, 54, 41};
+constexpr QRect kSpeedButton1{55, 1, 89, 40};
+constexpr QRect kLabel1{144, 0, 9, 41};
+constexpr QRect kPanel1{-1, 40, 210, 17};
+constexpr QRect kToolBar1{0, 0, 201, 1};
 
 // The top line: a tool bar without buttons, showing only its top edge.
 class EdgeLine final : public QWidget {
@@ -93,7 +89,7 @@ void TForm1::buildClient()
                                          std::tuple{Label1, kLabel1, QString()}}) {
         label->setFont(labelFont());
         label->setColours(kRed, kBlack);
-        label->setGeometry(place.rect());
+        label->setGeometry(place);
         label->setCaption(caption);
     }
     Label1->setObjectName("Label1");
@@ -101,19 +97,19 @@ void TForm1::buildClient()
 
     SpeedButton1 = new FaceButton(client);
     SpeedButton1->setObjectName("SpeedButton1");
-    SpeedButton1->setGeometry(kSpeedButton1.rect());
+    SpeedButton1->setGeometry(kSpeedButton1);
     SpeedButton1->setGlyph(QImage(":/pictures/smiley.bmp"));
-    connect(SpeedButton1, &QPushButton::clicked, this, [this] { guarded([this] { SpeedButton1Click(); }); });
+    connect(SpeedButton1, &QPushButton::clicked, this, guardedCall(&TForm1::SpeedButton1Click));
 
     const QImage embeddedCell(":/pictures/cell.bmp");
-    for (const CellSpec& spec : CellTable) {
+    for (const CellEntry& entry : CellTable) {
         auto* cell = new CellImage(client);
-        cell->setObjectName(QString::fromLatin1(spec.image.data(), static_cast<qsizetype>(spec.image.size())));
-        cell->setGeometry(spec.left, spec.top, spec.width, spec.height);
+        cell->setObjectName(QString::fromLatin1(entry.image.data(), static_cast<qsizetype>(entry.image.size())));
+        cell->setGeometry(entry.left, entry.top, entry.width, entry.height);
         cell->setPicture(embeddedCell);
         connect(cell, &CellImage::clicked, this,
-                [this, number = spec.number] { guarded([this, number] { CellClick(number); }); });
-        cells_[static_cast<std::size_t>(spec.number - 1)] = cell;
+                [this, number = entry.number] { guarded([this, number] { CellClick(number); }); });
+        cells_[static_cast<std::size_t>(entry.number - 1)] = cell;
     }
 
     Panel1 = new QFrame(client);
@@ -124,58 +120,87 @@ void TForm1::buildClient()
     face.setColor(QPalette::Window, face.color(QPalette::Button));
     Panel1->setPalette(face);
     Panel1->setAutoFillBackground(true);
-    Panel1->setGeometry(kPanel1.rect());
+    Panel1->setGeometry(kPanel1);
 
     ToolBar1 = new EdgeLine(client);
     ToolBar1->setObjectName("ToolBar1");
-    ToolBar1->setGeometry(kToolBar1.rect());
+    ToolBar1->setGeometry(kToolBar1);
 }
 
-QAction* TForm1::addItem(QMenu* menu, const char* caption, void (TForm1::*handler)())
+std::function<void()> TForm1::guardedCall(void (TForm1::*handler)())
 {
-    QAction* item = menu->addAction(QString::fromUtf8(caption));
-    connect(item, &QAction::triggered, this, [this, handler] { guarded([this, handler] { (this->*handler)(); }); });
-    return item;
+    return [this, handler] { guarded([this, handler] { (this->*handler)(); }); };
 }
 
-QAction* TForm1::addCheckItem(QMenu* menu, const char* caption, void (TForm1::*handler)())
+namespace {
+
+// The menu tree. A caption of "-" is a separator line.
+struct MenuItem {
+    QAction* TForm1::*item;
+    const char* caption;
+    void (TForm1::*handler)();
+    bool checkMark = false;
+    QKeySequence shortcut = {};
+};
+
+struct Menu {
+    QMenu* TForm1::*menu;
+    const char* name;
+    const char* caption;
+    std::vector<MenuItem> items;
+};
+
+const std::vector<Menu>& menuTree()
 {
-    QAction* item = menu->addAction(QString::fromUtf8(caption));
-    item->setCheckable(true);
-    item->setChecked(true);
-    // Qt flips the mark before it tells us; the handler is the one to flip it.
-    connect(item, &QAction::triggered, this, [this, item, handler](bool checked) {
-        item->setChecked(!checked);
-        guarded([this, handler] { (this->*handler)(); });
-    });
-    return item;
+    static const std::vector<Menu> tree = {
+        {&TForm1::Zaidimas1, "Zaidimas1", "&Žaidimas",
+         {{&TForm1::Naujas1, "&Naujas", &TForm1::Naujas1Click},
+          {&TForm1::Baik1, "-", nullptr},
+          {&TForm1::Baik, "&Baik", &TForm1::Baik1Click}}},
+        {&TForm1::Parinktys1, "Parinktys1", "&Parinktys",
+         {{&TForm1::Muzika1, "&Muzika", &TForm1::Muzika1Click, true},
+          {&TForm1::Garsas1, "&Garsas", &TForm1::Garsas1Click, true}}},
+        {&TForm1::Zynynas1, "Zynynas1", "&Pagalba",
+         {{&TForm1::Kaipzaisti1, "&Kaip žaisti", &TForm1::Kaipzaisti1Click, false, QKeySequence(Qt::Key_F1)},
+          {&TForm1::geriausi1, "&Geriausi", &TForm1::geriausi1Click},
+          {&TForm1::apie1, "&Apie..", &TForm1::apie1Click}}},
+    };
+    return tree;
 }
+
+}  // namespace
 
 void TForm1::buildMenu()
 {
-    QMenuBar* bar = menuBar();
-    Zaidimas1 = bar->addMenu(QString::fromUtf8("&Žaidimas"));
-    Naujas1 = addItem(Zaidimas1, "&Naujas", &TForm1::Naujas1Click);
-    Baik1 = Zaidimas1->addSeparator();
-    Baik = addItem(Zaidimas1, "&Baik", &TForm1::Baik1Click);
-
-    Parinktys1 = bar->addMenu(QString::fromUtf8("&Parinktys"));
-    Muzika1 = addCheckItem(Parinktys1, "&Muzika", &TForm1::Muzika1Click);
-    Garsas1 = addCheckItem(Parinktys1, "&Garsas", &TForm1::Garsas1Click);
-
-    Zynynas1 = bar->addMenu(QString::fromUtf8("&Pagalba"));
-    Kaipzaisti1 = addItem(Zynynas1, "&Kaip žaisti", &TForm1::Kaipzaisti1Click);
-    Kaipzaisti1->setShortcut(QKeySequence(Qt::Key_F1));
-    geriausi1 = addItem(Zynynas1, "&Geriausi", &TForm1::geriausi1Click);
-    apie1 = addItem(Zynynas1, "&Apie..", &TForm1::apie1Click);
-
-    Zaidimas1->setObjectName("Zaidimas1");
-    Parinktys1->setObjectName("Parinktys1");
-    Zynynas1->setObjectName("Zynynas1");
+    for (const Menu& definition : menuTree()) {
+        QMenu* menu = menuBar()->addMenu(QString::fromUtf8(definition.caption));
+        menu->setObjectName(definition.name);
+        this->*definition.menu = menu;
+        for (const MenuItem& entry : definition.items) {
+            if (std::string_view(entry.caption) == "-") {
+                this->*entry.item = menu->addSeparator();
+                continue;
+            }
+            QAction* item = menu->addAction(QString::fromUtf8(entry.caption));
+            item->setShortcut(entry.shortcut);
+            this->*entry.item = item;
+            if (!entry.checkMark) {
+                connect(item, &QAction::triggered, this, guardedCall(entry.handler));
+                continue;
+            }
+            item->setCheckable(true);
+            item->setChecked(true);
+            // Qt flips the mark before it tells us; the handler is the one to flip it.
+            connect(item, &QAction::triggered, this, [item, call = guardedCall(entry.handler)](bool checked) {
+                item->setChecked(!checked);
+                call();
+            });
+        }
+    }
 
     NewGameKey = new QAction(this);
     NewGameKey->setShortcut(QKeySequence(Qt::Key_F2));
-    connect(NewGameKey, &QAction::triggered, this, [this] { guarded([this] { Naujas1Click(); }); });
+    connect(NewGameKey, &QAction::triggered, this, guardedCall(&TForm1::Naujas1Click));
     addAction(NewGameKey);
 }
 
@@ -203,7 +228,7 @@ void TForm1::Timer3Timer() { sounds_.keepMusicAlive(); }
 void TForm1::loadCellPicture(int cell, const std::string& file) { Image(cell)->loadPicture(file); }
 void TForm1::setCellEnabled(int cell, bool enabled) { Image(cell)->setEnabled(enabled); }
 void TForm1::loadFacePicture(const std::string& file) { SpeedButton1->loadGlyph(file); }
-void TForm1::setScoreText(const std::string& text) { Label1->setCaption(fromUtf8(text)); }
-void TForm1::setClockText(const std::string& text) { Label2->setCaption(fromUtf8(text)); }
+void TForm1::setScoreText(const std::string& text) { Label1->setCaption(QString::fromStdString(text)); }
+void TForm1::setClockText(const std::string& text) { Label2->setCaption(QString::fromStdString(text)); }
 
 }  // namespace vinkora

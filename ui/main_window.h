@@ -2,6 +2,7 @@
 
 #include <QMainWindow>
 #include <array>
+#include <functional>
 
 #include "board/card_board.h"
 #include "ui/toolkit_timer.h"
@@ -78,8 +79,8 @@ private:
     void buildClient();
     void buildMenu();
     void buildTimers();
-    QAction* addItem(QMenu* menu, const char* caption, void (TForm1::*handler)());
-    QAction* addCheckItem(QMenu* menu, const char* caption, void (TForm1::*handler)());
+    // A handler as the toolkit calls it: through the default error handler.
+    std::function<void()> guardedCall(void (TForm1::*handler)());
 
     // BoardScreen
     void loadCellPicture(int cell, const std::string& file) override;

@@ -102,7 +102,7 @@ TEST(RealWindow, ShowsTheCardBackInEveryCellOnGreen)
     ASSERT_GE(top, kWindowPosition.y()) << "no card back where cell 1 should be";
     const QPoint client(kWindowPosition.x(), top);
 
-    for (const CellSpec& cell : CellTable) {
+    for (const CellEntry& cell : CellTable) {
         const QPoint at = client + QPoint(cell.left, cell.top);
         EXPECT_TRUE(sameBlock(screen, at, back)) << "cell " << cell.number;
         for (int y = 0; y < cell.height; ++y)

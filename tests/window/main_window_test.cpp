@@ -55,10 +55,10 @@ TEST(MainWindow, CellsStandWhereTheTableSays)
 {
     WindowRig rig;
     TForm1& form = rig.open();
-    for (const CellSpec& spec : CellTable) {
-        CellImage* cell = form.Image(spec.number);
-        EXPECT_EQ(cell->objectName().toStdString(), spec.image);
-        EXPECT_EQ(cell->geometry(), QRect(spec.left, spec.top, spec.width, spec.height)) << spec.number;
+    for (const CellEntry& entry : CellTable) {
+        CellImage* cell = form.Image(entry.number);
+        EXPECT_EQ(cell->objectName().toStdString(), entry.image);
+        EXPECT_EQ(cell->geometry(), QRect(entry.left, entry.top, entry.width, entry.height)) << entry.number;
         EXPECT_EQ(cell->parentWidget(), form.centralWidget());
     }
     EXPECT_EQ(form.Image(19)->width(), 17);
