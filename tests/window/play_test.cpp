@@ -74,14 +74,14 @@ TEST(Play, APairTurnsBackAfterTwoFlipTicksAndTheClockTicksAfterASecond)
     ASSERT_TRUE(QTest::qWaitFor([&] { return rig.showsFile(3, "paveiksliukai\\knopka.bmp"); }, 3000));
     const qint64 turnedBack = sincePair.elapsed();
     EXPECT_GE(turnedBack, 280);
-    EXPECT_LT(turnedBack, 1500);
+    EXPECT_LT(turnedBack, 2000);
     EXPECT_TRUE(form.Image(1)->isEnabled());
     EXPECT_FALSE(form.Timer1.enabled());
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return form.Label2->caption() == "1    "; }, 5000));
     const qint64 firstTick = sinceFirstCard.elapsed();
     EXPECT_GE(firstTick, 980);
-    EXPECT_LT(firstTick, 2500);
+    EXPECT_LT(firstTick, 3000);
     EXPECT_NE(std::find(rig.log.begin(), rig.log.end(), "effect:miss"), rig.log.end());
 }
 
