@@ -21,7 +21,7 @@ public:
     {
         // Xvfb picks a free display and tells us its number.
         xvfb_.start(QStringLiteral(VINKORA_XVFB),
-                    {"-displayfd", "1", "-screen", "0", "640x480x24", "-nolisten", "tcp"});
+                    {"-displayfd", "1", "-screen", "0", "640x480x24", "-br", "-nolisten", "tcp"});
         if (xvfb_.waitForReadyRead(10000))
             display_ = ":" + QString::fromLatin1(xvfb_.readAllStandardOutput()).trimmed();
     }
@@ -101,6 +101,14 @@ TEST(RealWindow, ShowsTheCardBackInEveryCellOnGreen)
     game.waitForFinished(5000);
     ASSERT_GE(top, kWindowPosition.y()) << "no card back where cell 1 should be";
     const QPoint client(kWindowPosition.x(), top);
+
+    // No window manager here: the window's corner is exactly where it asked.
+    const QRgb root = qRgb(0, 0, 0);
+    EXPECT_EQ(screen.pixel(kWindowPosition + QPoint(-1, 5)), root);
+    EXPECT_EQ(screen.pixel(kWindowPosition + QPoint(5, -1)), root);
+    EXPECT_NE(screen.pixel(kWindowPosition + QPoint(5, 5)), root);  // the menu bar
+    EXPECT_EQ(screen.pixel(client + QPoint(201, 100)), root);       // 201 wide
+    EXPECT_EQ(screen.pixel(client + QPoint(100, 171)), root);       // 171 high
 
     for (const CellEntry& cell : CellTable) {
         const QPoint at = client + QPoint(cell.left, cell.top);

@@ -1,4 +1,6 @@
 #include <QAction>
+#include <QElapsedTimer>
+#include <QTimer>
 #include <QFrame>
 #include <QMenu>
 #include <QMenuBar>
@@ -7,6 +9,7 @@
 #include "ui/auto_size_label.h"
 #include "ui/cell_table.h"
 #include "ui/face_button.h"
+#include "ui/hidden_windows.h"
 #include "window_rig.h"
 
 namespace vinkora::testing {
@@ -186,12 +189,29 @@ TEST(MainWindow, NewGameCommandsDealAgain)
     }
 }
 
-TEST(MainWindow, BaikClosesTheWindow)
+TEST(MainWindow, ClosingItEndsTheEventLoopAtOnce)
 {
-    WindowRig rig;
-    TForm1& form = rig.open();
-    form.Baik->trigger();
-    EXPECT_FALSE(form.isVisible());
+    const std::pair<const char*, std::function<void(TForm1&)>> ways[] = {
+        {"Baik", [](TForm1& form) { form.Baik->trigger(); }},
+        {"close box", [](TForm1& form) { form.close(); }},
+    };
+    for (const auto& [name, closeIt] : ways) {
+        WindowRig rig;
+        TForm1& form = rig.open();
+        TOKRightDlg hiddenBestFive(&form);  // hidden windows keep nothing alive
+        rig.clickCell(1);
+        rig.clickCell(3);  // even with a pair waiting to turn back
+        QTimer::singleShot(0, &form, [&form, &closeIt = closeIt] { closeIt(form); });
+        QTimer giveUp;  // ends with this round, not in some later test's loop
+        giveUp.setSingleShot(true);
+        QObject::connect(&giveUp, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+        giveUp.start(5000);
+        QElapsedTimer running;
+        running.start();
+        EXPECT_EQ(QCoreApplication::exec(), 0) << name;
+        EXPECT_LT(running.elapsed(), 1000) << name;
+        EXPECT_FALSE(form.isVisible()) << name;
+    }
 }
 
 struct StartUpFailure {
