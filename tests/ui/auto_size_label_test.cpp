@@ -17,6 +17,8 @@ struct LabelWidth {
     int width;
 };
 
+void PrintTo(const LabelWidth& row, std::ostream* out) { *out << '"' << row.caption << '"'; }
+
 class LabelWidthTest : public ::testing::TestWithParam<LabelWidth> {};
 
 TEST_P(LabelWidthTest, FollowsTheTextKeepingLeftEdgeAndHeight)

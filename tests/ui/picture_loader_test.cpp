@@ -49,6 +49,9 @@ struct FailingLoad {
     std::string message;
 };
 
+// Test names and failure messages show the row by its name.
+void PrintTo(const FailingLoad& row, std::ostream* out) { *out << row.name; }
+
 void nothing(const WorkFolder&) {}
 
 std::function<void(const WorkFolder&)> writes(const QString& path, const QByteArray& bytes)
