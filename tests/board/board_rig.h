@@ -18,6 +18,18 @@ namespace vinkora::testing {
 
 using Log = std::vector<std::string>;
 
+inline const std::string kBack(kCardBackFile);
+
+// What the screen, timers and sounds see of LoseGame.
+inline Log loseGameSteps()
+{
+    Log steps = {"clock off", "face paveiksliukai\\vinkora2.bmp"};
+    for (int cell = 1; cell <= kCellCount; ++cell)
+        steps.push_back("disable " + std::to_string(cell));
+    steps.push_back("effect:loss");
+    return steps;
+}
+
 // Names of steps that are to fail, e.g. "effect:match" or a picture file.
 using Failures = std::set<std::string>;
 

@@ -57,10 +57,9 @@ TEST_F(Clock, Reaching999LosesTheGameBeforeTheLabelChanges)
     rig.log.clear();
     rig.clockTick();
 
-    Log expected = {"music:keep", "clock off", "clock off", "face paveiksliukai\\vinkora2.bmp"};
-    for (int cell = 1; cell <= 48; ++cell)
-        expected.push_back("disable " + std::to_string(cell));
-    expected.push_back("effect:loss");
+    Log expected = {"music:keep", "clock off"};
+    const Log loss = loseGameSteps();
+    expected.insert(expected.end(), loss.begin(), loss.end());
     expected.push_back("clock '999'");
     EXPECT_EQ(rig.log, expected);
     EXPECT_TRUE(rig.state.GameLost);
@@ -119,7 +118,7 @@ TEST_F(Clock, ALossOnTimeWhileAPairShowsKeepsThePairClosed)
     rig.flipTick();
 
     // The pair turns face down but takes no picks: a lost game's clock stays off.
-    EXPECT_EQ(rig.log, (Log{"cell 3 " + std::string(kCardBackFile), "cell 1 " + std::string(kCardBackFile),
+    EXPECT_EQ(rig.log, (Log{"cell 3 " + kBack, "cell 1 " + kBack,
                             "flip off", "effect:miss"}));
     EXPECT_EQ(rig.enabledCells(), 0);
     EXPECT_FALSE(rig.flipTimer.enabled());

@@ -5,8 +5,6 @@
 namespace vinkora::testing {
 namespace {
 
-const std::string kBack(kCardBackFile);
-
 // Plays the all-zero deal up to the 24th pair, with a clock second on the way.
 void playToTheLastPair(Rig& rig)
 {

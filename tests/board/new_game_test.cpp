@@ -7,8 +7,6 @@
 namespace vinkora::testing {
 namespace {
 
-const std::string kBack(kCardBackFile);
-
 void playPerfectGame(Rig& rig)
 {
     for (int cell = 1; cell <= 48; ++cell)

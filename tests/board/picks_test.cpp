@@ -5,8 +5,6 @@
 namespace vinkora::testing {
 namespace {
 
-const std::string kBack(kCardBackFile);
-
 bool isCallPoint(const std::string& entry)
 {
     return entry.rfind("effect:", 0) == 0 || entry.rfind("save", 0) == 0 ||
@@ -115,11 +113,9 @@ TEST_F(Picks, TheLastPointLostEndsTheGameWhenThePairTurnsBack)
     rig.log.clear();
     rig.flipTick();
 
-    Log expected = {"cell 9 " + kBack, "enable 9",  "cell 7 " + kBack, "enable 7",
-                    "flip off",        "effect:miss", "clock off", "face paveiksliukai\\vinkora2.bmp"};
-    for (int cell = 1; cell <= 48; ++cell)
-        expected.push_back("disable " + std::to_string(cell));
-    expected.push_back("effect:loss");
+    Log expected = {"cell 9 " + kBack, "enable 9", "cell 7 " + kBack, "enable 7", "flip off", "effect:miss"};
+    const Log loss = loseGameSteps();
+    expected.insert(expected.end(), loss.begin(), loss.end());
     EXPECT_EQ(rig.log, expected);
     EXPECT_TRUE(rig.state.GameLost);
     EXPECT_EQ(rig.state.Score, 0);

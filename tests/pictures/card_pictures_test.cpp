@@ -18,7 +18,7 @@
 #include "board/deal.h"
 #include "file_bytes.h"
 
-namespace vinkora::test {
+namespace vinkora::testing {
 namespace {
 
 struct StagedPicture {
@@ -254,4 +254,4 @@ TEST(CardPictures, MovedOrReshadedCopiesAreNotToldApart)
 }
 
 }  // namespace
-}  // namespace vinkora::test
+}  // namespace vinkora::testing

@@ -11,7 +11,7 @@
 
 #include "file_bytes.h"
 
-namespace vinkora::test {
+namespace vinkora::testing {
 namespace {
 
 TEST(EmbeddedPictures, TheProgramHoldsTheFilesTheBuildDrew)
@@ -119,4 +119,4 @@ TEST(EmbeddedPictures, IconIs32By32In16ColoursWithATransparencyMask)
 }
 
 }  // namespace
-}  // namespace vinkora::test
+}  // namespace vinkora::testing

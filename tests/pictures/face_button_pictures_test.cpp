@@ -15,7 +15,7 @@
 #include "board/deal.h"
 #include "file_bytes.h"
 
-namespace vinkora::test {
+namespace vinkora::testing {
 namespace {
 
 constexpr QRgb kWhite = qRgb(255, 255, 255);
@@ -118,4 +118,4 @@ TEST(ButtonFaces, StartWinAndLossDiffer)
 }
 
 }  // namespace
-}  // namespace vinkora::test
+}  // namespace vinkora::testing

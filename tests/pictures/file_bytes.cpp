@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QFile>
 
-namespace vinkora::test {
+namespace vinkora::testing {
 
 FileBytes::FileBytes(const QString& path)
 {
@@ -77,4 +77,4 @@ QRgb rgbAt(const QImage& image, int x, int y)
     return qRgb(qRed(p), qGreen(p), qBlue(p));
 }
 
-}  // namespace vinkora::test
+}  // namespace vinkora::testing

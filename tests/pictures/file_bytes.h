@@ -7,7 +7,7 @@
 #include <initializer_list>
 #include <string_view>
 
-namespace vinkora::test {
+namespace vinkora::testing {
 
 // A file's bytes, with the little-endian fields of BMP and ICO headers.
 struct FileBytes {
@@ -46,4 +46,4 @@ QString bmpHeaderFault(const FileBytes& file, int width, int height);
 // The colour at (x, y), made opaque, to compare with qRgb(r, g, b).
 QRgb rgbAt(const QImage& image, int x, int y);
 
-}  // namespace vinkora::test
+}  // namespace vinkora::testing

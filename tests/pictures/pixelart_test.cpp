@@ -15,7 +15,7 @@
 
 #include "file_bytes.h"
 
-namespace vinkora::test {
+namespace vinkora::testing {
 namespace {
 
 class PixelartTest : public ::testing::Test {
@@ -167,4 +167,4 @@ TEST_F(PixelartTest, RefusesBrokenPicturesWritingNothing)
 }
 
 }  // namespace
-}  // namespace vinkora::test
+}  // namespace vinkora::testing

@@ -9,32 +9,6 @@
 
 namespace vinkora::testing {
 
-WorkFolder::WorkFolder() : previous_(QDir::currentPath())
-{
-    if (!dir_.isValid() || !QDir::setCurrent(dir_.path()))
-        throw std::runtime_error("no temporary folder");
-}
-
-WorkFolder::~WorkFolder()
-{
-    QDir::setCurrent(previous_);
-}
-
-void WorkFolder::write(const QString& relative, const QByteArray& bytes) const
-{
-    const QString path = dir_.filePath(relative);
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        throw std::runtime_error("cannot write " + path.toStdString());
-}
-
-void WorkFolder::makeFolder(const QString& relative) const
-{
-    if (!QDir().mkpath(dir_.filePath(relative)))
-        throw std::runtime_error("cannot make " + relative.toStdString());
-}
-
 QImage patternImage(int width, int height)
 {
     QImage image(width, height, QImage::Format_RGB32);

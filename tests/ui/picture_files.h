@@ -1,34 +1,18 @@
 #pragma once
 
-// Pictures for the toolkit tests, made here, and a scratch folder to put them.
+// Pictures for the toolkit tests, made here.
 
 #include <QByteArray>
 #include <QImage>
 #include <QString>
-#include <QTemporaryDir>
 #include <cstdint>
 #include <gtest/gtest.h>
+
+#include "support/work_folder.h"
 
 class QWidget;
 
 namespace vinkora::testing {
-
-// A fresh temporary folder that is the current folder while this lives.
-class WorkFolder {
-public:
-    WorkFolder();
-    ~WorkFolder();
-    WorkFolder(const WorkFolder&) = delete;
-    WorkFolder& operator=(const WorkFolder&) = delete;
-
-    // Writes a file by its path relative to the folder, making its folders.
-    void write(const QString& relative, const QByteArray& bytes) const;
-    void makeFolder(const QString& relative) const;
-
-private:
-    QString previous_;
-    QTemporaryDir dir_;
-};
 
 // Every pixel a different opaque colour.
 QImage patternImage(int width, int height);

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+
+namespace vinkora::testing {
+
+// A fresh temporary folder that is the current folder while this lives.
+class WorkFolder {
+public:
+    WorkFolder();
+    ~WorkFolder();
+    WorkFolder(const WorkFolder&) = delete;
+    WorkFolder& operator=(const WorkFolder&) = delete;
+
+    QString filePath(const QString& relative) const { return dir_.filePath(relative); }
+    // Writes a file by its path relative to the folder, making its folders.
+    void write(const QString& relative, const QByteArray& bytes) const;
+    void makeFolder(const QString& relative) const;
+
+private:
+    QString previous_;
+    QTemporaryDir dir_;
+};
+
+}  // namespace vinkora::testing
