@@ -9,10 +9,10 @@ cd "$(dirname "$0")"
 packages=(
   cmake g++ make pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins
-  libsdl2-mixer-dev timgm6mb-soundfont
+  libsdl2-dev libsdl2-mixer-dev libfluidsynth-dev timgm6mb-soundfont
   fonts-liberation2
   libgtest-dev libgmock-dev
-  xvfb xauth
+  xvfb xauth xdotool sox
 )
 
 install_missing() {

@@ -1,12 +1,12 @@
 // The staged game in a real X server: its window as the player sees it.
 
-#include <QDir>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "support/x_server.h"
 #include "ui/cell_table.h"
 
 namespace vinkora::testing {
@@ -14,45 +14,6 @@ namespace {
 
 constexpr QPoint kWindowPosition{185, 101};
 const QRgb kGreen = qRgb(0, 128, 0);
-
-class XServer {
-public:
-    XServer()
-    {
-        // Xvfb picks a free display and tells us its number.
-        xvfb_.start(QStringLiteral(VINKORA_XVFB),
-                    {"-displayfd", "1", "-screen", "0", "640x480x24", "-br", "-nolisten", "tcp"});
-        if (xvfb_.waitForReadyRead(10000))
-            display_ = ":" + QString::fromLatin1(xvfb_.readAllStandardOutput()).trimmed();
-    }
-    ~XServer()
-    {
-        xvfb_.terminate();
-        xvfb_.waitForFinished(5000);
-    }
-    const QString& display() const { return display_; }
-    QProcessEnvironment environment() const
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("DISPLAY", display_);
-        env.insert("QT_QPA_PLATFORM", "xcb");
-        return env;
-    }
-
-private:
-    QProcess xvfb_;
-    QString display_;
-};
-
-QImage grabScreen(const XServer& x, const QString& path)
-{
-    QProcess grab;
-    grab.setProcessEnvironment(x.environment());
-    grab.start(QStringLiteral(VINKORA_SCREEN_GRAB), {path});
-    if (!grab.waitForFinished(10000) || grab.exitCode() != 0)
-        return {};
-    return QImage(path).convertToFormat(QImage::Format_RGB32);
-}
 
 bool sameBlock(const QImage& screen, QPoint at, const QImage& picture)
 {
