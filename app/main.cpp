@@ -6,7 +6,9 @@
 #include "board/deal.h"
 #include "board/game_state.h"
 #include "board/time_seeded_random.h"
-#include "ui/hidden_windows.h"
+#include "ui/about_window.h"
+#include "ui/best_five_window.h"
+#include "ui/help_window.h"
 #include "ui/main_window.h"
 
 int main(int argc, char** argv)
