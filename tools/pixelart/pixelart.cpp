@@ -1,13 +1,17 @@
-// pixelart: turns a picture drawn as text into a Windows BMP or ICO file, so
-// that every picture of the game lives in the repository as a readable,
-// diffable text file and the build makes the binary files from it.
+// pixelart: turns a picture drawn as text into a Windows BMP or ICO file, or
+// a PNG, so that every picture of the game lives in the repository as a
+// readable, diffable text file and the build makes the binary files from it.
 //
 // Usage:
-//   pixelart [--ico] [--size WxH] INPUT OUTPUT
+//   pixelart [--ico | --png] [--size WxH] [--scale N] INPUT OUTPUT
 //     (default)   OUTPUT is a 24-bit uncompressed BMP
 //     --ico       OUTPUT is a .ico holding one 32 x 32, 16-colour image with
 //                 its transparency (AND) mask
-//     --size WxH  fail unless the picture is exactly W x H pixels
+//     --png       OUTPUT is a 32-bit PNG with its transparency (the desktop's
+//                 icons)
+//     --size WxH  fail unless the picture is exactly W x H pixels as drawn
+//     --scale N   every drawn pixel becomes an N x N block (1..16), so that
+//                 a larger picture stays as crisp as the drawing
 //
 // Input format (a line at a time):
 //   # text          a comment (only before the rows)
@@ -26,6 +30,7 @@
 // picture as a whole) on stderr with exit status 1, and no OUTPUT written, so
 // a typo in a picture stops the build instead of producing a broken file.
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdint>
@@ -38,6 +43,9 @@
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include <QImage>
+#include <QString>
 
 namespace {
 
@@ -336,9 +344,46 @@ std::string ico(const Picture& picture)
     return out;
 }
 
+// Each pixel an n x n block: whole pixels only, no smoothing.
+Picture scaled(const Picture& picture, int n)
+{
+    if (n == 1)
+        return picture;
+    Picture out = picture;
+    out.width = picture.width * n;
+    out.height = picture.height * n;
+    out.rows.clear();
+    for (const std::string& row : picture.rows) {
+        std::string wide;
+        for (const char c : row)
+            wide.append(static_cast<std::size_t>(n), c);
+        for (int i = 0; i < n; ++i)
+            out.rows.push_back(wide);
+    }
+    return out;
+}
+
+QImage png(const Picture& picture)
+{
+    QImage image(picture.width, picture.height, QImage::Format_ARGB32);
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+            const Ink& ink = picture.ink(x, y);
+            image.setPixel(x, y, ink.colour ? qRgb(ink.colour->r, ink.colour->g, ink.colour->b) : qRgba(0, 0, 0, 0));
+        }
+    }
+    return image;
+}
+
+enum class Format { Bmp, Ico, Png };
+
+constexpr int kMaxScale = 16;
+constexpr int kMaxScaledSide = 4096;
+
 struct Options {
-    bool icon = false;
+    Format format = Format::Bmp;
     std::optional<std::pair<int, int>> size;
+    int scale = 1;
     std::string input;
     std::string output;
 };
@@ -364,8 +409,13 @@ std::optional<Options> parseOptions(int argc, char** argv)
     std::vector<std::string> files;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
-        if (arg == "--ico") {
-            options.icon = true;
+        if ((arg == "--ico" || arg == "--png") && options.format == Format::Bmp) {
+            options.format = arg == "--ico" ? Format::Ico : Format::Png;
+        } else if (arg == "--scale" && i + 1 < argc) {
+            const std::string_view n = argv[++i];
+            const auto [end, ec] = std::from_chars(n.data(), n.data() + n.size(), options.scale);
+            if (ec != std::errc{} || end != n.data() + n.size() || options.scale < 1 || options.scale > kMaxScale)
+                return std::nullopt;
         } else if (arg == "--size" && i + 1 < argc) {
             options.size = parseSize(argv[++i]);
             if (!options.size)
@@ -389,7 +439,7 @@ int main(int argc, char** argv)
 {
     const auto options = parseOptions(argc, argv);
     if (!options) {
-        std::cerr << "usage: pixelart [--ico] [--size WxH] INPUT OUTPUT\n";
+        std::cerr << "usage: pixelart [--ico | --png] [--size WxH] [--scale N (1-16)] INPUT OUTPUT\n";
         return 2;
     }
     std::ifstream in(options->input, std::ios::binary);
@@ -398,14 +448,27 @@ int main(int argc, char** argv)
         return 1;
     }
     std::string bytes;
+    QImage image;
     try {
-        const Picture picture = parse(in);
-        if (options->size && (picture.width != options->size->first || picture.height != options->size->second))
-            throw InputError(0, "the picture is " + std::to_string(picture.width) + " x " +
-                                    std::to_string(picture.height) + ", it must be " +
+        const Picture drawn = parse(in);
+        if (options->size && (drawn.width != options->size->first || drawn.height != options->size->second))
+            throw InputError(0, "the picture is " + std::to_string(drawn.width) + " x " +
+                                    std::to_string(drawn.height) + ", it must be " +
                                     std::to_string(options->size->first) + " x " +
                                     std::to_string(options->size->second));
-        bytes = options->icon ? ico(picture) : bmp(picture);
+        if (std::max(drawn.width, drawn.height) * options->scale > kMaxScaledSide)
+            throw InputError(0, "scaled by " + std::to_string(options->scale) + " the picture would be over " +
+                                    std::to_string(kMaxScaledSide) + " pixels a side");
+        const Picture picture = scaled(drawn, options->scale);
+        switch (options->format) {
+        case Format::Bmp:
+            bytes = bmp(drawn);  // a fault is told by the row as drawn
+            if (options->scale > 1)
+                bytes = bmp(picture);
+            break;
+        case Format::Ico: bytes = ico(picture); break;
+        case Format::Png: image = png(picture); break;
+        }
     } catch (const InputError& e) {
         std::cerr << options->input;
         if (e.line > 0)
@@ -416,7 +479,13 @@ int main(int argc, char** argv)
     // Written whole or not at all, so a failed run leaves no half file that
     // the build would take as up to date.
     const std::string temporary = options->output + ".part";
-    {
+    if (options->format == Format::Png) {
+        if (!image.save(QString::fromStdString(temporary), "PNG")) {
+            std::cerr << "pixelart: cannot write " << temporary << "\n";
+            std::remove(temporary.c_str());
+            return 1;
+        }
+    } else {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         if (!out) {
