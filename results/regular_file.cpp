@@ -1,0 +1,225 @@
+#include "results/regular_file.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+
+#include "results/in_out_error.h"
+
+namespace vinkora {
+
+namespace {
+
+constexpr int kAccessDenied = 5;
+
+[[noreturn]] void fail(int errorNumber) { throw EInOutError(InOutCodeOf(errorNumber)); }
+
+// An open file descriptor, closed without a check when a failure unwinds.
+class Descriptor {
+public:
+    Descriptor() = default;
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    Descriptor(Descriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+    Descriptor& operator=(Descriptor&& other) noexcept
+    {
+        std::swap(fd_, other.fd_);
+        return *this;
+    }
+
+    int get() const { return fd_; }
+    bool isOpen() const { return fd_ >= 0; }
+    int release() { return std::exchange(fd_, -1); }
+    void close()
+    {
+        // Linux frees the descriptor even when close() is interrupted.
+        if (::close(release()) != 0 && errno != EINTR)
+            fail(errno);
+    }
+
+private:
+    int fd_ = -1;
+};
+
+// False when nothing stands at the path; a thing that is no regular file fails with 5.
+bool regularFileAt(const std::string& path, struct stat& info)
+{
+    if (::stat(path.c_str(), &info) != 0) {
+        if (errno == ENOENT)
+            return false;
+        fail(errno);
+    }
+    if (!S_ISREG(info.st_mode))
+        throw EInOutError(kAccessDenied);
+    return true;
+}
+
+// Opens without waiting (a FIFO would block a plain open) and makes sure that
+// what was opened is a regular file, whatever stood there a moment before.
+Descriptor openRegular(const std::string& path, int flags)
+{
+    int fd = -1;
+    do
+        fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        fail(errno);
+    Descriptor file(fd);
+    struct stat info {};
+    if (::fstat(fd, &info) != 0)
+        fail(errno);
+    if (!S_ISREG(info.st_mode))
+        throw EInOutError(kAccessDenied);
+    const int status = ::fcntl(fd, F_GETFL);
+    if (status < 0 || ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0)
+        fail(errno);
+    return file;
+}
+
+void writeAll(int fd, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            fail(written < 0 ? errno : ENOSPC);
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+}
+
+void syncToDisk(int fd)
+{
+    // EINVAL: a file system that keeps nothing to sync.
+    if (::fsync(fd) != 0 && errno != EINVAL)
+        fail(errno);
+}
+
+std::string resolvedPath(const std::string& path)
+{
+    char* resolved = ::realpath(path.c_str(), nullptr);
+    if (resolved == nullptr)
+        fail(errno);
+    std::string result(resolved);
+    std::free(resolved);
+    return result;
+}
+
+// A new file beside `target`, named after it; its errno when none can be made.
+struct TemporaryFile {
+    Descriptor file;
+    std::string path;
+    int errorNumber = 0;
+};
+
+TemporaryFile createBeside(const std::string& target)
+{
+    const std::size_t slash = target.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+    const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+    static unsigned counter = 0;
+    TemporaryFile temporary;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temporary.path = folder + "." + name + "." + std::to_string(::getpid()) + "." + std::to_string(++counter);
+        const int fd = ::open(temporary.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+        if (fd >= 0) {
+            temporary.file = Descriptor(fd);
+            return temporary;
+        }
+        if (errno != EEXIST && errno != EINTR)
+            break;
+    }
+    temporary.errorNumber = errno;
+    return temporary;
+}
+
+// Removes the temporary file unless it has taken the target's place.
+class RemoveUnlessKept {
+public:
+    explicit RemoveUnlessKept(const std::string& path) : path_(path) {}
+    ~RemoveUnlessKept()
+    {
+        if (!kept_)
+            ::unlink(path_.c_str());
+    }
+    RemoveUnlessKept(const RemoveUnlessKept&) = delete;
+    RemoveUnlessKept& operator=(const RemoveUnlessKept&) = delete;
+    void keep() { kept_ = true; }
+
+private:
+    const std::string& path_;
+    bool kept_ = false;
+};
+
+void rewriteInPlace(Descriptor& file, std::string_view bytes)
+{
+    if (::ftruncate(file.get(), 0) != 0)
+        fail(errno);
+    writeAll(file.get(), bytes);
+    syncToDisk(file.get());
+    file.close();
+}
+
+}  // namespace
+
+InputFile::InputFile(const std::string& path)
+{
+    struct stat info {};
+    if (!regularFileAt(path, info))
+        fail(ENOENT);
+    fd_ = openRegular(path, O_RDONLY).release();
+}
+
+InputFile::~InputFile() { Descriptor discard(fd_); }
+
+std::size_t InputFile::read(char* into, std::size_t capacity)
+{
+    for (;;) {
+        const ssize_t count = ::read(fd_, into, capacity);
+        if (count >= 0)
+            return static_cast<std::size_t>(count);
+        if (errno != EINTR)
+            fail(errno);
+    }
+}
+
+void InputFile::close() { Descriptor(std::exchange(fd_, -1)).close(); }
+
+void WriteWholeFile(const std::string& path, std::string_view bytes)
+{
+    struct stat info {};
+    const bool exists = regularFileAt(path, info);
+    // A link is followed: the file it names gets the new content.
+    const std::string target = exists ? resolvedPath(path) : path;
+    // Opening the old file for writing first tells a file that may not be
+    // written (5) from a folder that may not be written.
+    Descriptor old;
+    if (exists)
+        old = openRegular(target, O_WRONLY);
+
+    TemporaryFile temporary = createBeside(target);
+    if (!temporary.file.isOpen()) {
+        const int error = temporary.errorNumber;
+        if (exists && (error == EACCES || error == EPERM))
+            return rewriteInPlace(old, bytes);
+        fail(error);
+    }
+    RemoveUnlessKept cleanup(temporary.path);
+    if (exists && ::fchmod(temporary.file.get(), info.st_mode & 07777) != 0)
+        fail(errno);
+    writeAll(temporary.file.get(), bytes);
+    syncToDisk(temporary.file.get());
+    temporary.file.close();
+    if (::rename(temporary.path.c_str(), target.c_str()) != 0)
+        fail(errno);
+    cleanup.keep();
+}
+
+}  // namespace vinkora

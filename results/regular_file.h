@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "results/text_reader.h"
+
+// Result files on disk. Only regular files are opened: a FIFO, device, socket
+// or folder in a file's place fails at once with "File access denied" (5), and
+// nothing waits on it. Failures throw EInOutError with the code of errno.
+namespace vinkora {
+
+// A regular file opened for reading, read in small pieces as the text needs them.
+class InputFile final : public ByteSource {
+public:
+    explicit InputFile(const std::string& path);
+    ~InputFile() override;
+    InputFile(const InputFile&) = delete;
+    InputFile& operator=(const InputFile&) = delete;
+
+    std::size_t read(char* into, std::size_t capacity) override;
+    void close();
+
+private:
+    int fd_ = -1;
+};
+
+// Replaces the file's whole content. The bytes go to a new file in the same
+// folder that takes the old one's place only once complete, so a failed write
+// leaves the old file as it was. Where the folder may not be written but the
+// file may, the file is rewritten in place instead.
+void WriteWholeFile(const std::string& path, std::string_view bytes);
+
+}  // namespace vinkora
