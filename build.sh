@@ -3,6 +3,8 @@
 #   ./build.sh play   installs what is missing, builds, and starts the game
 #   ./build.sh test   installs what is missing, builds, and runs every test
 #                     (warnings as errors, then again under ASan and UBSan)
+#   ./build.sh fuzz [SECONDS]  fuzzes the reading of the result files with
+#                     libFuzzer (clang) for SECONDS, 60 by default
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -56,8 +58,17 @@ case "${1:-}" in
     build build-asan -DVINKORA_WERROR=ON -DVINKORA_SANITIZE=ON
     run_tests build-asan
     ;;
+  fuzz)
+    packages+=(clang libclang-rt-14-dev)
+    install_missing
+    CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVINKORA_FUZZ=ON >/dev/null
+    cmake --build build-fuzz -j "$jobs" --target results_fuzz
+    mkdir -p build-fuzz/corpus  # new inputs go here; the seeds stay as they are
+    build-fuzz/tests/results/results_fuzz -max_total_time="${2:-60}" -artifact_prefix=build-fuzz/ \
+      build-fuzz/corpus tests/results/corpus
+    ;;
   *)
-    echo "usage: $0 play|test" >&2
+    echo "usage: $0 play|test|fuzz [SECONDS]" >&2
     exit 2
     ;;
 esac
