@@ -22,6 +22,8 @@ std::string ScoreText(std::int32_t score)
 
 CardBoard::CardBoard(GameState& state, Ports ports) : state_(state), ports_(ports) {}
 
+bool CardBoard::gameOver() const { return state_.GameWon || state_.GameLost; }
+
 void CardBoard::showScore() { ports_.screen.setScoreText(ScoreText(state_.Score)); }
 
 void CardBoard::StartNewGame()
@@ -69,7 +71,9 @@ void CardBoard::DisableCurrentCell()
 void CardBoard::EvaluatePick()
 {
     state_.GameStarted = true;
-    if (!ports_.clock.enabled())
+    // The clock of a game already won or lost never starts again, even when a
+    // failing face picture left cells open to picks.
+    if (!ports_.clock.enabled() && !gameOver())
         ports_.clock.setEnabled(true);
     if (state_.Score <= 0)
         return;  // the card stays face up; a used-up score counts no more picks
@@ -161,7 +165,9 @@ void CardBoard::Timer2Timer()
     if (state_.ElapsedSeconds > kClockLimit - 1) {
         state_.TimePadding.clear();
         ports_.clock.setEnabled(false);
-        LoseGame();
+        // A win whose sequence stopped before the clock did is still a win.
+        if (!state_.GameWon)
+            LoseGame();
     }
     ports_.screen.setClockText(std::to_string(state_.ElapsedSeconds) + state_.TimePadding);
 }

@@ -43,6 +43,7 @@ private:
     void WinGame();
     void TurnFaceDown(int cell);
     void showScore();
+    bool gameOver() const;
 
     GameState& state_;
     Ports ports_;

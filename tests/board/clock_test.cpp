@@ -106,6 +106,26 @@ TEST_F(Clock, AWinStopsItAndSavesTheCountOnShow)
     EXPECT_EQ(rig.logOf([](auto& e) { return e.rfind("save", 0) == 0; }), (Log{"save 97 42"}));
 }
 
+// The win face failed, so the win sequence stopped before the clock did; the
+// clock runs on to its limit and stops there, and the game stays won.
+TEST_F(Clock, AtTheLimitAWonGameIsNotLost)
+{
+    rig.failures.insert("paveiksliukai\\vinkora.bmp");
+    for (int cell = 1; cell <= 47; ++cell)
+        rig.click(cell);
+    EXPECT_THROW(rig.click(48), Error);
+    ASSERT_TRUE(rig.state.GameWon);
+    ASSERT_TRUE(rig.clock.enabled());
+    tickTo(998);
+    rig.log.clear();
+    rig.clockTick();
+
+    EXPECT_EQ(rig.log, (Log{"music:keep", "clock off", "clock '999'"}));
+    EXPECT_TRUE(rig.state.GameWon);
+    EXPECT_FALSE(rig.state.GameLost);
+    EXPECT_FALSE(rig.clock.enabled());
+}
+
 TEST_F(Clock, ALossOnTimeWhileAPairShowsKeepsThePairClosed)
 {
     rig.click(1);

@@ -142,5 +142,56 @@ TEST_P(FailingFlipBack, LeavesTheTurnPlayable)
 
 INSTANTIATE_TEST_SUITE_P(Steps, FailingFlipBack, ::testing::Values("paveiksliukai\\knopka.bmp", "effect:miss"));
 
+// A failing face picture can leave an ended game with cells open to picks. A
+// pick there turns its card, and the clock of the ended game stays off.
+struct EndedGame {
+    const char* name;
+    std::function<void(Rig&)> end;  // ends the game with the loss face failing
+    int cell;                       // an open, face-down cell picked afterwards
+};
+
+void PrintTo(const EndedGame& row, std::ostream* out) { *out << row.name; }
+
+class APickInAnEndedGame : public ::testing::TestWithParam<EndedGame> {};
+
+TEST_P(APickInAnEndedGame, LeavesTheClockOff)
+{
+    const auto& row = GetParam();
+    Rig rig;
+    rig.newGame();
+    rig.failures.insert("paveiksliukai\\vinkora2.bmp");
+    EXPECT_THROW(row.end(rig), Error);
+    ASSERT_TRUE(rig.state.GameLost);
+    ASSERT_TRUE(rig.screen.enabled[static_cast<std::size_t>(row.cell)]);
+    rig.log.clear();
+
+    rig.click(row.cell);
+    EXPECT_EQ(rig.screen.pictures[static_cast<std::size_t>(row.cell)],
+              rig.state.Board[static_cast<std::size_t>(row.cell)]);
+    EXPECT_FALSE(rig.clock.enabled());
+    EXPECT_FALSE(logged(rig, "clock on"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LossFaceMissing, APickInAnEndedGame,
+    ::testing::Values(
+        EndedGame{"onScore",
+                  [](Rig& rig) {
+                      rig.state.Score = 1;
+                      rig.click(1);
+                      rig.click(3);
+                      rig.flipTick();
+                      rig.flipTick();
+                  },
+                  5},
+        EndedGame{"onTime",
+                  [](Rig& rig) {
+                      rig.click(1);
+                      while (rig.clock.enabled())
+                          rig.clockTick();
+                  },
+                  3}),
+    [](const auto& param) { return std::string(param.param.name); });
+
 }  // namespace
 }  // namespace vinkora::testing
