@@ -1,9 +1,15 @@
 #include "picture_loader.h"
 
 #include <QByteArray>
+#include <QCache>
 #include <QFile>
+#include <QImageReader>
 #include <QString>
+#include <algorithm>
 #include <cstdint>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "board/error.h"
 
@@ -28,29 +34,36 @@ bool isBitmapExtension(const std::string& extension)
     return QString::fromStdString(extension).compare(QLatin1String("bmp"), Qt::CaseInsensitive) == 0;
 }
 
+// The first bytes of a bitmap file, and the file's whole size.
 class BitmapBytes {
 public:
-    explicit BitmapBytes(const QByteArray& bytes) : bytes_(bytes) {}
+    BitmapBytes(const QByteArray& head, std::uint64_t fileSize) : bytes_(head), fileSize_(fileSize) {}
 
-    std::uint64_t size() const { return static_cast<std::uint64_t>(bytes_.size()); }
+    std::uint64_t size() const { return fileSize_; }
 
     std::uint32_t u16(std::uint64_t at) const { return byte(at) | byte(at + 1) << 8; }
     std::uint32_t u32(std::uint64_t at) const { return u16(at) | u16(at + 2) << 16; }
     std::int64_t s32(std::uint64_t at) const { return static_cast<std::int32_t>(u32(at)); }
 
 private:
-    // Callers check the size first; past the end reads as 0.
+    // Callers check the size first; past the head reads as 0.
     std::uint32_t byte(std::uint64_t at) const
     {
-        return at < size() ? static_cast<std::uint8_t>(bytes_[static_cast<qsizetype>(at)]) : 0u;
+        return at < static_cast<std::uint64_t>(bytes_.size())
+                   ? static_cast<std::uint8_t>(bytes_[static_cast<qsizetype>(at)])
+                   : 0u;
     }
 
     const QByteArray& bytes_;
+    std::uint64_t fileSize_;
 };
 
 constexpr std::uint64_t kFileHeaderSize = 14;
 constexpr std::uint32_t kCoreHeaderSize = 12;
 constexpr std::uint32_t kInfoHeaderSize = 40;
+constexpr std::uint32_t kLargestHeaderSize = 124;
+// All the checks below look at: the file header and the largest info header.
+constexpr std::uint64_t kHeadSize = kFileHeaderSize + kLargestHeaderSize;
 
 enum Compression : std::uint32_t { kRgb = 0, kBitFields = 3 };
 
@@ -69,10 +82,10 @@ bool isKnownInfoHeaderSize(std::uint32_t size)
 // file must hold every byte they promise. Run-length compressed bitmaps are
 // refused, as their length cannot be told without decoding them; the game's
 // pictures are all stored uncompressed.
-bool isCompleteBitmap(const QByteArray& data)
+bool isCompleteBitmap(const QByteArray& head, std::uint64_t fileSize)
 {
-    const BitmapBytes bytes(data);
-    if (bytes.size() < kFileHeaderSize + 4 || data[0] != 'B' || data[1] != 'M')
+    const BitmapBytes bytes(head, fileSize);
+    if (bytes.size() < kFileHeaderSize + 4 || head[0] != 'B' || head[1] != 'M')
         return false;
     const std::uint64_t pixelsAt = bytes.u32(10);
     const std::uint32_t headerSize = bytes.u32(kFileHeaderSize);
@@ -120,6 +133,41 @@ bool isCompleteBitmap(const QByteArray& data)
         && rowBytes * rows <= bytes.size() - pixelsAt;
 }
 
+// Who a file is. A file opened again with the same identity holds the
+// picture it held before.
+struct FileIdentity {
+    dev_t device;
+    ino_t inode;
+    off_t size;
+    time_t modifiedSeconds;
+    long modifiedNanoseconds;
+
+    bool operator==(const FileIdentity&) const = default;
+};
+
+size_t qHash(const FileIdentity& id, size_t seed = 0)
+{
+    return qHashMulti(seed, id.device, id.inode, id.size, id.modifiedSeconds, id.modifiedNanoseconds);
+}
+
+// The decoded pictures of the files read last, by identity; a loaded picture
+// shares its pixels with its entry. The budget, in bytes, holds the whole
+// pictures of a game and one as big as a 4080 x 4080 card back beside them.
+constexpr qsizetype kDecodedBudget = qsizetype{128} * 1024 * 1024;
+
+QCache<FileIdentity, QImage>& decodedPictures()
+{
+    static QCache<FileIdentity, QImage> cache(kDecodedBudget);
+    return cache;
+}
+
+std::uint64_t decodeCount = 0;
+
+Error cannotOpen(const std::string& name)
+{
+    return Error("Cannot open file " + name);
+}
+
 }  // namespace
 
 QImage loadPicture(const std::string& name)
@@ -130,19 +178,52 @@ QImage loadPicture(const std::string& name)
 
     QString path = QString::fromStdString(name);
     path.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw Error("Cannot open file " + name);
-    const QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw Error("Cannot open file " + name);
+    // Only a regular file is read. Opening does not wait for a FIFO's writer,
+    // and the file's size bounds what is read, so a device cannot feed us for
+    // ever.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        throw cannotOpen(name);
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        throw cannotOpen(name);
+    }
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))
+        throw cannotOpen(name);
 
-    if (!isCompleteBitmap(data))
+    const FileIdentity identity{status.st_dev, status.st_ino, status.st_size, status.st_mtim.tv_sec,
+                                status.st_mtim.tv_nsec};
+    if (const QImage* decoded = decodedPictures().object(identity))
+        return *decoded;
+
+    const auto fileSize = static_cast<std::uint64_t>(status.st_size);
+    const QByteArray head = file.read(static_cast<qint64>(std::min(fileSize, kHeadSize)));
+    if (file.error() != QFileDevice::NoError)
+        throw cannotOpen(name);
+    if (!isCompleteBitmap(head, fileSize))
         throw Error("Bitmap image is not valid");
-    const QImage image = QImage::fromData(data, "BMP");
+
+    // Decoded straight from the file, row by row: the file's bytes are never
+    // all held at once. The headers promise no more than the file holds.
+    if (!file.seek(0))
+        throw cannotOpen(name);
+    QImageReader reader(&file, "BMP");
+    ++decodeCount;
+    QImage image = reader.read();
+    if (file.error() != QFileDevice::NoError)
+        throw cannotOpen(name);
     if (image.isNull())
         throw Error("Bitmap image is not valid");
-    return image.convertToFormat(QImage::Format_RGB32);
+    image = image.convertToFormat(QImage::Format_RGB32);
+    decodedPictures().insert(identity, new QImage(image), std::max<qsizetype>(image.sizeInBytes(), 1));
+    return image;
+}
+
+std::uint64_t pictureDecodes()
+{
+    return decodeCount;
 }
 
 }  // namespace vinkora

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QFile>
+#include <fcntl.h>
 #include <functional>
+#include <sys/stat.h>
 
 #include "board/error.h"
 #include "picture_files.h"
@@ -132,6 +135,85 @@ void expectSamePixels(const QImage& actual, const QImage& expected)
     EXPECT_EQ(actual.format(), QImage::Format_RGB32);
     EXPECT_TRUE(sameImage(actual, expected));
 }
+
+// A file read again, unchanged, gives the picture decoded before, pixels
+// shared; a changed one is decoded again; either way the file is looked at.
+TEST(Loader, DecodesAnUnchangedFileOnce)
+{
+    WorkFolder folder;
+    const QImage picture = patternImage(40, 30);
+    folder.write("paveiksliukai/a.bmp", bmpBytes(picture));
+    const auto before = pictureDecodes();
+    const QImage first = loadPicture("paveiksliukai\\a.bmp");
+    const QImage again = loadPicture("paveiksliukai\\a.bmp");
+    EXPECT_EQ(pictureDecodes() - before, 1u);
+    EXPECT_TRUE(sameImage(again, picture));
+    EXPECT_EQ(again.constBits(), first.constBits());
+
+    QFile::remove(folder.filePath("paveiksliukai/a.bmp"));
+    EXPECT_EQ(errorOf("paveiksliukai\\a.bmp"), "Cannot open file paveiksliukai\\a.bmp");
+}
+
+struct Change {
+    const char* name;
+    std::function<void(const WorkFolder&, const QString& path)> apply;
+};
+
+void PrintTo(const Change& row, std::ostream* out) { *out << row.name; }
+
+class AChangedFile : public ::testing::TestWithParam<Change> {};
+
+const QImage kBefore = patternImage(40, 30);
+const QImage kAfter = patternImage(40, 30).mirrored(true, false);
+
+// Each change keeps the name; all but the spoiled one keep the size in pixels.
+TEST_P(AChangedFile, IsDecodedAgain)
+{
+    WorkFolder folder;
+    const QString path = folder.filePath("a.bmp");
+    folder.write("a.bmp", bmpBytes(kBefore));
+    EXPECT_TRUE(sameImage(loadPicture("a.bmp"), kBefore));
+    const auto before = pictureDecodes();
+    GetParam().apply(folder, path);
+    if (GetParam().name == std::string("spoiled")) {
+        EXPECT_EQ(errorOf("a.bmp"), "Bitmap image is not valid");
+        return;
+    }
+    EXPECT_TRUE(sameImage(loadPicture("a.bmp"), kAfter));
+    EXPECT_EQ(pictureDecodes() - before, 1u);
+}
+
+// Rewritten in place within the same clock tick: only the nanoseconds of the
+// modification time tell the two apart.
+void rewrittenWithinATick(const WorkFolder& folder, const QString& path)
+{
+    struct stat status {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &status), 0);
+    folder.write("a.bmp", bmpBytes(kAfter));
+    timespec times[2] = {status.st_atim, status.st_mtim};
+    times[1].tv_nsec = (times[1].tv_nsec + 1) % 1000000000;
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Loader, AChangedFile,
+    ::testing::Values(
+        Change{"rewrittenWithinATick", rewrittenWithinATick},
+        Change{"replacedByAnother",
+               [](const WorkFolder& folder, const QString& path) {
+                   folder.write("b.bmp", bmpBytes(kAfter));
+                   ASSERT_EQ(::rename(QFile::encodeName(folder.filePath("b.bmp")).constData(),
+                                      QFile::encodeName(path).constData()),
+                             0);
+               }},
+        Change{"grown",
+               [](const WorkFolder& folder, const QString&) {
+                   QByteArray bytes = bmpBytes(kAfter);
+                   folder.write("a.bmp", bytes + QByteArray(8, '\0'));
+               }},
+        Change{"spoiled",
+               [](const WorkFolder& folder, const QString&) { folder.write("a.bmp", "not a picture at all"); }}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST(Loader, ResolvesTheBackslashPathAgainstTheCurrentFolder)
 {
