@@ -2,6 +2,7 @@
 
 #include <QIcon>
 #include <QPixmap>
+#include <utility>
 
 #include "picture_loader.h"
 
@@ -9,12 +10,23 @@ namespace vinkora {
 
 namespace {
 
-QImage withTransparentGround(const QImage& glyph)
+// The part of a glyph that a button of this size can show. The glyph is drawn
+// centred, and where it is larger than the button it covers the button and
+// is cut at its edges: keep the middle, as large as the button, placed so
+// that drawing it centred puts each pixel where the whole glyph put it.
+QRect shownPart(QSize glyph, QSize button)
 {
-    QImage image = glyph.convertToFormat(QImage::Format_ARGB32);
-    if (image.isNull())
-        return image;
-    const QRgb ground = image.pixel(0, image.height() - 1);
+    auto span = [](int length, int room) {
+        return length <= room ? std::pair{0, length} : std::pair{(length - room) / 2, room};
+    };
+    const auto [left, width] = span(glyph.width(), button.width());
+    const auto [top, height] = span(glyph.height(), button.height());
+    return {left, top, width, height};
+}
+
+QImage withTransparentGround(const QImage& part, QRgb ground)
+{
+    QImage image = part.convertToFormat(QImage::Format_ARGB32);
     for (int y = 0; y < image.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int x = 0; x < image.width(); ++x) {
@@ -35,11 +47,19 @@ FaceButton::FaceButton(QWidget* parent) : QPushButton(parent)
 
 void FaceButton::setGlyph(const QImage& glyph)
 {
-    glyph_ = glyph;
-    const QImage shown = withTransparentGround(glyph);
-    setIcon(shown.isNull() ? QIcon() : QIcon(QPixmap::fromImage(shown)));
-    if (!shown.isNull())
-        setIconSize(shown.size());
+    if (glyph.isNull()) {
+        glyph_ = glyph;
+        setIcon(QIcon());
+        return;
+    }
+    // The ground is the whole glyph's bottom-left colour, even where that
+    // corner lies outside the part kept.
+    const QRgb ground = glyph.pixel(0, glyph.height() - 1);
+    const QRect part = shownPart(glyph.size(), size());
+    glyph_ = part == glyph.rect() ? glyph : glyph.copy(part);
+    const QImage shown = withTransparentGround(glyph_, ground);
+    setIcon(QIcon(QPixmap::fromImage(shown)));
+    setIconSize(shown.size());
 }
 
 void FaceButton::loadGlyph(const std::string& file)

@@ -8,7 +8,9 @@ namespace vinkora {
 
 // The face button: a raised push button with one glyph in its middle and no
 // caption. It takes no keyboard focus. The colour of the glyph's bottom-left
-// pixel is transparent wherever it occurs in the glyph.
+// pixel is transparent wherever it occurs in the glyph. Of a glyph larger
+// than the button it keeps only the middle part that the button shows, so it
+// is sized before it is given one.
 class FaceButton : public QPushButton {
     Q_OBJECT
 
@@ -18,7 +20,8 @@ public:
     void setGlyph(const QImage& glyph);
     // Throws vinkora::Error, keeping the glyph it had.
     void loadGlyph(const std::string& file);
-    // The glyph as it was given, before its ground was made transparent.
+    // The part of the glyph kept, as it was given, before its ground was made
+    // transparent: the whole glyph unless it is larger than the button.
     const QImage& glyph() const;
 
 private:

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QIcon>
+#include <QPixmap>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -108,6 +111,41 @@ TEST(FaceButton, TakesEachGlyphsOwnBottomLeftColourAsTransparent)
     button.setGlyph(glyphOn(kWhite));
     button.setGlyph(glyph);
     EXPECT_TRUE(sameImage(rendered(button), buttonWith(&glyph)));
+}
+
+// A glyph larger than the button: the button keeps only the middle part it
+// can show, and looks just as a plain button with the whole glyph does.
+TEST(FaceButton, KeepsOnlyThePartOfALargerGlyphThatItShows)
+{
+    const QSize sizes[] = {{200, 120}, {201, 121}, {27, 10}, {12, 27}, {4080, 41}};
+    for (const QSize size : sizes) {
+        // Pattern in the middle, on a blue ground that its bottom-left pixel names.
+        QImage glyph = filledImage(size.width(), size.height(), kBlue);
+        const QImage pattern = patternImage(size.width() / 2, size.height() / 2);
+        for (int y = 0; y < pattern.height(); ++y)
+            for (int x = 0; x < pattern.width(); ++x)
+                glyph.setPixel(x + size.width() / 4, y + size.height() / 4, pattern.pixel(x, y));
+        glyph.setPixel(size.width() / 2, size.height() / 2, kBlue);
+
+        QPushButton whole;
+        whole.setFocusPolicy(Qt::NoFocus);
+        whole.resize(kButton);
+        QImage transparent = glyph.convertToFormat(QImage::Format_ARGB32);
+        for (int y = 0; y < transparent.height(); ++y)
+            for (int x = 0; x < transparent.width(); ++x)
+                if (transparent.pixel(x, y) == kBlue)
+                    transparent.setPixel(x, y, qRgba(0, 0, 0, 0));
+        whole.setIcon(QIcon(QPixmap::fromImage(transparent)));
+        whole.setIconSize(size);
+
+        FaceButton button;
+        button.resize(kButton);
+        button.setGlyph(glyph);
+        const QSize kept = size.boundedTo(kButton);
+        EXPECT_EQ(button.glyph().size(), kept) << size.width() << "x" << size.height();
+        EXPECT_EQ(button.iconSize(), kept);
+        EXPECT_TRUE(sameImage(rendered(button), rendered(whole))) << size.width() << "x" << size.height();
+    }
 }
 
 TEST(FaceButton, KeepsItsGlyphWhenALoadFails)
