@@ -1,6 +1,21 @@
 #include "ui/best_five_window.h"
 
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QValidator>
+#include <algorithm>
+#include <type_traits>
+#include <variant>
+
+#include "results/names.h"
+#include "results/ranking.h"
+#include "results/result_files.h"
+#include "ui/auto_size_label.h"
+#include "ui/dialog_frame.h"
 #include "ui/error_handler.h"
+#include "ui/fonts.h"
 
 namespace vinkora {
 
@@ -10,10 +25,300 @@ BestFiveVariables& BestFive()
     return variables;
 }
 
+namespace {
+
+constexpr QSize kClientSize{322, 272};
+constexpr int kOkLeftWithResult = 104;  // under the middle of the table
+constexpr int kOkModalResult = 2;       // cancel: nobody looks at it
+const QColor kTitleRed{255, 0, 0};
+
+enum class Face { Window, Title };
+
+// The member a control is kept in; its type is the control's kind.
+using Slot = std::variant<QFrame* TOKRightDlg::*, AutoSizeLabel* TOKRightDlg::*,
+                          QLineEdit* TOKRightDlg::*, QPushButton* TOKRightDlg::*>;
+
+struct Control {
+    Slot slot;
+    const char* name;
+    int left, top, width, height;  // labels take the width of their text
+    const char* caption;           // UTF-8
+    Face face = Face::Window;
+};
+
+// The window definition, in its order.
+const Control kControls[] = {
+    {&TOKRightDlg::Bevel1, "Bevel1", 62, 64, 197, 153, ""},
+    {&TOKRightDlg::Label1, "Label1", 12, 16, 298, 32, "Geriausių Penketukas", Face::Title},
+    {&TOKRightDlg::Label2, "Label2", 104, 72, 33, 13, "Vardas"},
+    {&TOKRightDlg::Label3, "Label3", 168, 72, 32, 13, "Taškai"},
+    {&TOKRightDlg::Label4, "Label4", 224, 72, 31, 13, "Laikas"},
+    {&TOKRightDlg::Label5, "Label5", 72, 72, 14, 13, "Nr."},
+    {&TOKRightDlg::Label6, "Label6", 72, 96, 9, 13, "1."},
+    {&TOKRightDlg::Label7, "Label7", 72, 120, 9, 13, "2."},
+    {&TOKRightDlg::Label8, "Label8", 72, 144, 9, 13, "3."},
+    {&TOKRightDlg::Label9, "Label9", 72, 168, 9, 13, "4."},
+    {&TOKRightDlg::Label10, "Label10", 72, 192, 9, 13, "5."},
+    {&TOKRightDlg::Edit1, "Edit1", 104, 192, 57, 21, ""},
+    {&TOKRightDlg::Button1, "Button1", 32, 232, 113, 25, "Gerai"},
+    {&TOKRightDlg::vardas1, "vardas1", 107, 96, 38, 13, "vardas1"},
+    {&TOKRightDlg::vardas2, "vardas2", 107, 120, 38, 13, "vardas1"},
+    {&TOKRightDlg::vardas3, "vardas3", 107, 144, 38, 13, "vardas1"},
+    {&TOKRightDlg::Vardas4, "Vardas4", 107, 168, 38, 13, "vardas1"},
+    {&TOKRightDlg::vardas5, "vardas5", 107, 192, 38, 13, "vardas1"},
+    {&TOKRightDlg::taskai1, "taskai1", 168, 96, 34, 13, "taskai1"},
+    {&TOKRightDlg::taskai2, "taskai2", 168, 120, 34, 13, "taskai1"},
+    {&TOKRightDlg::taskai3, "taskai3", 168, 144, 34, 13, "taskai1"},
+    {&TOKRightDlg::taskai4, "taskai4", 168, 168, 34, 13, "taskai1"},
+    {&TOKRightDlg::taskai5, "taskai5", 168, 192, 34, 13, "taskai1"},
+    {&TOKRightDlg::laikas1, "laikas1", 224, 96, 33, 13, "laikas1"},
+    {&TOKRightDlg::laikas2, "laikas2", 224, 120, 33, 13, "laikas1"},
+    {&TOKRightDlg::laikas3, "laikas3", 224, 144, 33, 13, "laikas1"},
+    {&TOKRightDlg::laikas4, "laikas4", 224, 168, 33, 13, "laikas1"},
+    {&TOKRightDlg::laikas5, "laikas5", 224, 192, 33, 13, "laikas1"},
+    {&TOKRightDlg::Button2, "Button2", 176, 232, 113, 25, "Panaikinti penketuką"},
+};
+
+using RowLabels = std::array<AutoSizeLabel* TOKRightDlg::*, kRowCount>;
+constexpr RowLabels kNameLabels = {&TOKRightDlg::vardas1, &TOKRightDlg::vardas2, &TOKRightDlg::vardas3,
+                                   &TOKRightDlg::Vardas4, &TOKRightDlg::vardas5};
+constexpr RowLabels kPointsLabels = {&TOKRightDlg::taskai1, &TOKRightDlg::taskai2, &TOKRightDlg::taskai3,
+                                     &TOKRightDlg::taskai4, &TOKRightDlg::taskai5};
+constexpr RowLabels kTimeLabels = {&TOKRightDlg::laikas1, &TOKRightDlg::laikas2, &TOKRightDlg::laikas3,
+                                   &TOKRightDlg::laikas4, &TOKRightDlg::laikas5};
+
+std::size_t rowIndex(int row) { return static_cast<std::size_t>(row - 1); }
+
+// A name is one line of the file: no control character may enter it.
+class NameValidator final : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override
+    {
+        for (const QChar c : input)
+            if (c.category() == QChar::Other_Control)
+                return Invalid;
+        return Acceptable;
+    }
+};
+
+QFont titleFont()
+{
+    QFont font = windowFont();
+    font.setPixelSize(27);
+    font.setBold(true);
+    font.setItalic(true);
+    font.setUnderline(true);
+    return font;
+}
+
+void setUp(QFrame& bevel, const Control&)
+{
+    bevel.setFrameStyle(QFrame::Box | QFrame::Sunken);
+    bevel.setLineWidth(1);
+}
+
+void setUp(AutoSizeLabel& label, const Control& entry)
+{
+    if (entry.face == Face::Title) {
+        label.setFont(titleFont());
+        label.setColours(kTitleRed, label.palette().color(QPalette::Window));
+    }
+    label.setCaption(QString::fromUtf8(entry.caption));
+}
+
+void setUp(QLineEdit& edit, const Control&)
+{
+    edit.setValidator(new NameValidator(&edit));
+}
+
+void setUp(QPushButton& button, const Control& entry)
+{
+    button.setText(QString::fromUtf8(entry.caption));
+    // Neither the default nor the cancel button: Enter presses neither.
+    button.setAutoDefault(false);
+    button.setDefault(false);
+}
+
+bool isWindowed(const Slot& slot)
+{
+    return std::holds_alternative<QLineEdit* TOKRightDlg::*>(slot) ||
+           std::holds_alternative<QPushButton* TOKRightDlg::*>(slot);
+}
+
+BestFiveTable tableOf(const BestFiveVariables& v)
+{
+    BestFiveTable table;
+    for (std::size_t i = 0; i < table.size(); ++i)
+        table[i] = {v.RowNames[i], v.RowPoints[i], v.RowTimes[i]};
+    return table;
+}
+
+template <typename Rows>
+void setRows(BestFiveVariables& v, const Rows& rows)
+{
+    for (std::size_t i = 0; i < v.RowNames.size(); ++i) {
+        v.RowNames[i] = rows[i].name;
+        v.RowPoints[i] = rows[i].points;
+        v.RowTimes[i] = rows[i].seconds;
+    }
+}
+
+}  // namespace
+
 TOKRightDlg::TOKRightDlg(QWidget* owner) : QDialog(owner)
 {
-    setWindowTitle("Geriausi");
+    setObjectName("OKRightDlg");
+    SetDialogFrame(*this, QStringLiteral("Geriausi"), kClientSize);
+    buildControls();
+    Button2->hide();
+    QWidget::setTabOrder(Edit1, Button1);
+    QWidget::setTabOrder(Button1, Button2);
+
+    connect(Button1, &QPushButton::clicked, this, [this] {
+        guarded([this] { button1click(); });
+        done(kOkModalResult);  // closes also when the write failed
+    });
+    connect(Button2, &QPushButton::clicked, this, [this] { guarded([this] { Button2Click(); }); });
+
+    // A failure is reported and the window is made all the same.
     guarded([this] { forumas(); });
+}
+
+void TOKRightDlg::buildControls()
+{
+    // Windowed controls lie above the painted ones whatever their order, so
+    // the name box covers the name label of the row it stands on.
+    for (const bool windowed : {false, true}) {
+        for (const Control& entry : kControls) {
+            if (isWindowed(entry.slot) != windowed)
+                continue;
+            std::visit(
+                [this, &entry](auto slot) {
+                    using Widget = std::remove_pointer_t<std::remove_reference_t<decltype(this->*slot)>>;
+                    auto* widget = new Widget(this);
+                    widget->setObjectName(QString::fromLatin1(entry.name));
+                    widget->setGeometry(entry.left, entry.top, entry.width, entry.height);
+                    setUp(*widget, entry);
+                    this->*slot = widget;
+                },
+                entry.slot);
+        }
+    }
+}
+
+AutoSizeLabel* TOKRightDlg::nameLabel(int row) const { return this->*kNameLabels.at(rowIndex(row)); }
+AutoSizeLabel* TOKRightDlg::pointsLabel(int row) const { return this->*kPointsLabels.at(rowIndex(row)); }
+AutoSizeLabel* TOKRightDlg::timeLabel(int row) const { return this->*kTimeLabels.at(rowIndex(row)); }
+
+void TOKRightDlg::forumas()
+{
+    LoadResults();
+    const BestFiveVariables& v = BestFive();
+    if (v.LastScore < 1) {
+        Edit1->hide();
+        Button2->show();
+    }
+    if (v.LastScore > 0)
+        Button1->move(kOkLeftWithResult, Button1->y());
+}
+
+void TOKRightDlg::LoadResults()
+{
+    BestFiveVariables& v = BestFive();
+    ReadLastResult(kLastResultFile, v.LastScore, v.LastTime);
+    v.NewRank = kRowCount + 1;
+    ReadBestFive(kBestFiveFile, [&v](int index, const ResultRow& row) {
+        const auto i = static_cast<std::size_t>(index);
+        v.RowNames[i] = row.name;
+        v.RowPoints[i] = row.points;
+        v.RowTimes[i] = row.seconds;
+        if (row.points < v.LastScore)
+            --v.NewRank;
+    });
+    if (v.LastScore != 0 && v.LastScore > v.RowPoints.back()) {
+        SortRows();
+        Edit1->move(Edit1->x(), nameLabel(v.NewRank)->y());
+        Edit1->show();
+        // The last-result file keeps the result until OK has saved the table.
+        resultTakenIn_ = true;
+    } else {
+        Edit1->hide();
+    }
+    showTable();
+}
+
+void TOKRightDlg::SortRows()
+{
+    BestFiveVariables& v = BestFive();
+    RankingEntries entries;
+    const BestFiveTable table = tableOf(v);
+    std::copy(table.begin(), table.end(), entries.begin());
+    entries.back() = {std::string(), v.LastScore, v.LastTime};
+    vinkora::SortRows(entries);
+    setRows(v, entries);
+}
+
+void TOKRightDlg::showTable()
+{
+    const BestFiveVariables& v = BestFive();
+    for (int row = 1; row <= kRowCount; ++row) {
+        const std::size_t i = rowIndex(row);
+        nameLabel(row)->setCaption(NameText(v.RowNames[i]));
+        pointsLabel(row)->setCaption(QString::number(v.RowPoints[i]));
+        timeLabel(row)->setCaption(QString::number(v.RowTimes[i]));
+    }
+}
+
+void TOKRightDlg::button1click()
+{
+    BestFiveVariables& v = BestFive();
+    if (v.LastScore <= 0)
+        return;
+    if (v.NewRank >= 1 && v.NewRank <= kRowCount)
+        v.RowNames[rowIndex(v.NewRank)] = NameBytes(Edit1->text());
+    WriteBestFive(kBestFiveFile, tableOf(v));
+    // Only now is the result safely in the table's file.
+    if (resultTakenIn_)
+        EmptyLastResult(kLastResultFile);
+}
+
+void TOKRightDlg::Button2Click()
+{
+    Edit1->hide();
+    setRows(BestFive(), ResetTable());
+    showTable();
+    WriteBestFive(kBestFiveFile, tableOf(BestFive()));
+}
+
+void TOKRightDlg::keyPressEvent(QKeyEvent* event)
+{
+    // No default and no cancel button: Enter and Escape do nothing here.
+    const int key = event->key();
+    if (event->matches(QKeySequence::Cancel) || key == Qt::Key_Return || key == Qt::Key_Enter) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void TOKRightDlg::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (event->spontaneous())
+        return;
+    CentreOnScreen(*this);
+    focusFirstInTabOrder();
+}
+
+void TOKRightDlg::focusFirstInTabOrder()
+{
+    for (QWidget* w = nextInFocusChain(); w != this; w = w->nextInFocusChain()) {
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(this) && w->isEnabled()) {
+            w->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
 }
 
 }  // namespace vinkora

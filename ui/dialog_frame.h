@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QSize>
+#include <QString>
+
+class QDialog;
+class QWidget;
+
+namespace vinkora {
+
+// The game's dialogs: a fixed frame whose title bar has only the close box,
+// the windows' font, and a client area of the given size.
+void SetDialogFrame(QDialog& window, const QString& caption, QSize client);
+
+// Puts a window in the middle of the screen, not over its owner as Qt would.
+// Called from its show event, before it is mapped, so it never shows elsewhere.
+void CentreOnScreen(QWidget& window);
+
+}  // namespace vinkora
