@@ -13,20 +13,33 @@ CellImage::CellImage(QWidget* parent) : QWidget(parent)
     setAutoFillBackground(false);
 }
 
-void CellImage::setPicture(const QImage& picture)
+void CellImage::setPicture(const QImage& picture, std::string file)
 {
     picture_ = picture;
+    pictureFile_ = std::move(file);
     update();
+    emit pictureChanged();
 }
 
 void CellImage::loadPicture(const std::string& file)
 {
-    setPicture(vinkora::loadPicture(file));
+    setPicture(vinkora::loadPicture(file), file);
 }
 
 const QImage& CellImage::picture() const
 {
     return picture_;
+}
+
+const std::string& CellImage::pictureFile() const
+{
+    return pictureFile_;
+}
+
+void CellImage::click()
+{
+    if (isEnabled())
+        emit clicked();
 }
 
 void CellImage::paintEvent(QPaintEvent*)

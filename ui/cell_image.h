@@ -15,14 +15,19 @@ class CellImage : public QWidget {
 public:
     explicit CellImage(QWidget* parent = nullptr);
 
-    void setPicture(const QImage& picture);
+    // The file is the one the picture came from, if any.
+    void setPicture(const QImage& picture, std::string file = {});
     // Throws vinkora::Error, keeping the picture it had.
     void loadPicture(const std::string& file);
     const QImage& picture() const;
+    const std::string& pictureFile() const;
+    // What a left click does: nothing while the cell is disabled.
+    void click();
 
 signals:
     // The left button pressed inside the cell and released inside it.
     void clicked();
+    void pictureChanged();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -32,6 +37,7 @@ protected:
 
 private:
     QImage picture_;
+    std::string pictureFile_;
     bool pressed_ = false;
 };
 

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "ui/auto_size_label.h"
+#include "ui/board_cursor.h"
+#include "ui/cell_accessibility.h"
 #include "ui/cell_image.h"
 #include "ui/cell_table.h"
 #include "ui/error_handler.h"
@@ -65,6 +67,8 @@ TForm1::TForm1(GameState& state, Services services, QWidget* parent)
     buildClient();
     buildMenu();
     buildTimers();
+    new BoardCursor(*this);
+    MakeAccessible(*this);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     move(kWindowPosition);
     guarded([this] { forumas(); });
@@ -228,7 +232,7 @@ void TForm1::Timer3Timer() { sounds_.keepMusicAlive(); }
 void TForm1::loadCellPicture(int cell, const std::string& file) { Image(cell)->loadPicture(file); }
 void TForm1::setCellEnabled(int cell, bool enabled) { Image(cell)->setEnabled(enabled); }
 void TForm1::loadFacePicture(const std::string& file) { SpeedButton1->loadGlyph(file); }
-void TForm1::setScoreText(const std::string& text) { Label1->setCaption(QString::fromStdString(text)); }
-void TForm1::setClockText(const std::string& text) { Label2->setCaption(QString::fromStdString(text)); }
+void TForm1::setScoreText(const std::string& text) { SetCaptionAloud(*Label1, QString::fromStdString(text)); }
+void TForm1::setClockText(const std::string& text) { SetCaptionAloud(*Label2, QString::fromStdString(text)); }
 
 }  // namespace vinkora

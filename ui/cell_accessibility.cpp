@@ -1,0 +1,172 @@
+#include "cell_accessibility.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QCoreApplication>
+#include <algorithm>
+#include <array>
+
+#include "ui/auto_size_label.h"
+#include "ui/board_cursor.h"
+#include "ui/cell_image.h"
+#include "ui/cell_table.h"
+#include "ui/face_button.h"
+#include "ui/main_window.h"
+#include "ui/picture_names.h"
+
+namespace vinkora {
+
+namespace {
+
+const CellEntry* entryOf(const CellImage& cell)
+{
+    const QString name = cell.objectName();
+    const auto it = std::find_if(CellTable.begin(), CellTable.end(), [&](const CellEntry& entry) {
+        return name == QLatin1String(entry.image.data(), static_cast<qsizetype>(entry.image.size()));
+    });
+    return it == CellTable.end() ? nullptr : &*it;
+}
+
+// Both cards of a picture face up: the pair is found.
+bool partnerShown(const CellImage& cell)
+{
+    const QWidget* board = cell.parentWidget();
+    if (!board)
+        return false;
+    const auto cells = board->findChildren<const CellImage*>(Qt::FindDirectChildrenOnly);
+    return std::any_of(cells.begin(), cells.end(), [&](const CellImage* other) {
+        return other != &cell && other->pictureFile() == cell.pictureFile();
+    });
+}
+
+// A card as a push button: pressing it turns it.
+class CellAccessible final : public QAccessibleWidget {
+public:
+    explicit CellAccessible(CellImage* cell) : QAccessibleWidget(cell, QAccessible::Button) {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        return t == QAccessible::Name ? CellSpeech(cell()) : QAccessibleWidget::text(t);
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.focusable = true;
+        const BoardCursor* cursor = BoardCursor::of(widget()->window());
+        const CellEntry* entry = entryOf(cell());
+        state.focused = cursor && entry && cursor->isShown() && cursor->cell() == entry->number;
+        return state;
+    }
+
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString& action) override
+    {
+        if (action == pressAction())
+            cell().click();
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+private:
+    CellImage& cell() const { return *static_cast<CellImage*>(widget()); }
+};
+
+// A label reads as its purpose and its figure: "Taškai: 24".
+class LabelAccessible final : public QAccessibleWidget {
+public:
+    explicit LabelAccessible(AutoSizeLabel* label) : QAccessibleWidget(label, QAccessible::StaticText) {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t != QAccessible::Name)
+            return QAccessibleWidget::text(t);
+        const QString purpose = widget()->accessibleName();
+        const QString figure = static_cast<AutoSizeLabel*>(widget())->caption().trimmed();
+        if (purpose.isEmpty() || figure.isEmpty())
+            return purpose + figure;
+        return purpose + QStringLiteral(": ") + figure;
+    }
+};
+
+QAccessibleInterface* interfaceFor(const QString& className, QObject* object)
+{
+    if (!object || !object->isWidgetType())
+        return nullptr;
+    if (className == QLatin1String(CellImage::staticMetaObject.className()))
+        return new CellAccessible(static_cast<CellImage*>(object));
+    if (className == QLatin1String(AutoSizeLabel::staticMetaObject.className()))
+        return new LabelAccessible(static_cast<AutoSizeLabel*>(object));
+    return nullptr;
+}
+
+// Before any window: Qt keeps the first interface it makes for an object.
+void installInterfaces()
+{
+    QAccessible::installFactory(interfaceFor);
+}
+Q_COREAPP_STARTUP_FUNCTION(installInterfaces)
+
+// Tells the screen reader of every cell whose words changed: a turned card,
+// and the card it now makes a pair with.
+class CellAnnouncer final : public QObject {
+public:
+    explicit CellAnnouncer(TForm1& form) : QObject(&form), form_(form)
+    {
+        for (int cell = 1; cell <= kCellCount; ++cell)
+            connect(form.Image(cell), &CellImage::pictureChanged, this, [this] { announce(); });
+    }
+
+private:
+    void announce()
+    {
+        if (!QAccessible::isActive())
+            return;
+        for (int cell = 1; cell <= kCellCount; ++cell) {
+            CellImage* image = form_.Image(cell);
+            QString words = CellSpeech(*image);
+            QString& spoken = spoken_[static_cast<std::size_t>(cell - 1)];
+            if (words == spoken)
+                continue;
+            spoken = std::move(words);
+            QAccessibleEvent changed(image, QAccessible::NameChanged);
+            QAccessible::updateAccessibility(&changed);
+        }
+    }
+
+    TForm1& form_;
+    std::array<QString, kCellCount> spoken_;
+};
+
+}  // namespace
+
+QString CellSpeech(const CellImage& cell)
+{
+    const QString picture = PictureName(cell.pictureFile());
+    QString state = QStringLiteral("užversta");
+    if (!picture.isEmpty())
+        state = partnerShown(cell) ? picture + QStringLiteral(", rasta pora") : picture;
+    const CellEntry* entry = entryOf(cell);
+    if (!entry)
+        return state;
+    return QStringLiteral("%1 eilė, %2 stulpelis: %3").arg(entry->row).arg(entry->column).arg(state);
+}
+
+void MakeAccessible(TForm1& form)
+{
+    form.SpeedButton1->setAccessibleName(QStringLiteral("Naujas žaidimas"));
+    form.Label1->setAccessibleName(QStringLiteral("Taškai"));
+    form.Label2->setAccessibleName(QStringLiteral("Laikas"));
+    new CellAnnouncer(form);
+}
+
+void SetCaptionAloud(AutoSizeLabel& label, const QString& caption)
+{
+    const bool changed = caption != label.caption();
+    label.setCaption(caption);
+    if (!changed)
+        return;
+    QAccessibleEvent event(&label, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&event);
+}
+
+}  // namespace vinkora

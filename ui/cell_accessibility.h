@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+namespace vinkora {
+
+class AutoSizeLabel;
+class CellImage;
+class TForm1;
+
+// What a screen reader says of a card cell, from what the cell shows: its
+// place, then "užversta" face down, or the picture's name face up, with
+// "rasta pora" once the other card of the picture is face up too:
+// "3 eilė, 5 stulpelis: raktas, rasta pora".
+QString CellSpeech(const CellImage& cell);
+
+// Gives the window's controls their names and states for screen readers
+// (Qt's AT-SPI bridge on Linux), and tells them when a cell turns.
+void MakeAccessible(TForm1& form);
+
+// Sets a label's caption and tells a screen reader of the change.
+void SetCaptionAloud(AutoSizeLabel& label, const QString& caption);
+
+}  // namespace vinkora
