@@ -1,0 +1,126 @@
+#include "sound/audio_output.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <algorithm>
+#include <sys/stat.h>
+
+#include "sound/media_error.h"
+
+namespace vinkora {
+
+namespace {
+
+std::atomic<std::int64_t> framesMixed{0};
+
+bool isSoundfont(const std::string& path)
+{
+    // A regular file first: the check below reads it.
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) && fluid_is_soundfont(path.c_str());
+}
+
+std::string findSoundfont()
+{
+    std::string tried;
+    for (const std::string& path : soundfontCandidates()) {
+        if (isSoundfont(path))
+            return path;
+        tried += (tried.empty() ? "" : ", ") + path;
+    }
+    throw mediaError("No General MIDI soundfont found for the music (looked for " + tried + ")");
+}
+
+}  // namespace
+
+std::vector<std::string>& soundfontCandidates()
+{
+    // Debian's timgm6mb-soundfont and fluid-soundfont-gm, and the usual
+    // places elsewhere.
+    static std::vector<std::string> candidates = {
+        "/usr/share/sounds/sf3/default-GM.sf3", "/usr/share/sounds/sf2/default-GM.sf2",
+        "/usr/share/sounds/sf2/TimGM6mb.sf2",   "/usr/share/sounds/sf2/FluidR3_GM.sf2",
+        "/usr/share/soundfonts/default.sf2",    "/usr/share/soundfonts/FluidR3_GM.sf2",
+    };
+    return candidates;
+}
+
+std::int64_t mixedFrames() { return framesMixed.load(); }
+
+std::shared_ptr<AudioOutput> AudioOutput::acquire()
+{
+    static std::weak_ptr<AudioOutput> current;
+    if (auto output = current.lock())
+        return output;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+        throw mediaError(SDL_GetError());
+    framesMixed = 0;
+    if (Mix_OpenAudioDevice(kOutputRate, AUDIO_S16SYS, kOutputChannels, kOutputFrames, nullptr, 0) != 0) {
+        const MediaError error = mediaError(SDL_GetError());
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        throw error;
+    }
+    std::shared_ptr<AudioOutput> output(new AudioOutput);
+    current = output;
+    return output;
+}
+
+AudioOutput::AudioOutput()
+{
+    Mix_HookMusic(&AudioOutput::mixMusic, this);
+}
+
+AudioOutput::~AudioOutput()
+{
+    Mix_HookMusic(nullptr, nullptr);
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    framesMixed = 0;
+    if (synth_)
+        delete_fluid_synth(synth_);
+    if (settings_)
+        delete_fluid_settings(settings_);
+}
+
+fluid_synth_t* AudioOutput::synthesizer()
+{
+    if (synth_)
+        return synth_;
+    const std::string soundfont = findSoundfont();
+    fluid_settings_t* settings = new_fluid_settings();
+    if (!settings)
+        throw mediaError("");
+    fluid_settings_setnum(settings, "synth.sample-rate", kOutputRate);
+    fluid_synth_t* synth = new_fluid_synth(settings);
+    if (!synth) {
+        delete_fluid_settings(settings);
+        throw mediaError("");
+    }
+    if (fluid_synth_sfload(synth, soundfont.c_str(), 1) == FLUID_FAILED) {
+        delete_fluid_synth(synth);
+        delete_fluid_settings(settings);
+        throw mediaError("Couldn't read the soundfont " + soundfont);
+    }
+    const auto lock = lockMusic();
+    settings_ = settings;
+    synth_ = synth;
+    return synth_;
+}
+
+std::unique_lock<std::mutex> AudioOutput::lockMusic() { return std::unique_lock(music_); }
+
+void AudioOutput::mixMusic(void* output, std::uint8_t* stream, int length)
+{
+    auto& self = *static_cast<AudioOutput*>(output);
+    const int frames = length / (kOutputChannels * static_cast<int>(sizeof(std::int16_t)));
+    {
+        const std::lock_guard lock(self.music_);
+        if (self.synth_)
+            fluid_synth_write_s16(self.synth_, frames, stream, 0, kOutputChannels, stream, 1, kOutputChannels);
+    }
+    if (self.musicMuted_)
+        std::fill_n(stream, length, std::uint8_t{0});
+    framesMixed += frames;
+}
+
+}  // namespace vinkora

@@ -1,0 +1,63 @@
+#include "sound/sound_file.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "sound/media_error.h"
+
+namespace vinkora {
+
+namespace {
+
+// Closes the descriptor however the reading ends.
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    ~FileDescriptor() { ::close(fd_); }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+MediaError failure(const char* what, const std::string& name, const char* why)
+{
+    return mediaError(std::string(what) + " " + name + ": " + why);
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> readSoundFile(const std::string& name)
+{
+    const int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        throw failure("Couldn't open", name, std::strerror(errno));
+    const FileDescriptor file(fd);
+    struct stat status {};
+    if (::fstat(fd, &status) != 0)
+        throw failure("Couldn't open", name, std::strerror(errno));
+    if (!S_ISREG(status.st_mode))
+        throw failure("Couldn't open", name, "not a regular file");
+
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(status.st_size));
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t got = ::read(fd, bytes.data() + done, bytes.size() - done);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            throw failure("Couldn't read", name, std::strerror(errno));
+        if (got == 0)
+            break;  // shrunk while we read
+        done += static_cast<std::size_t>(got);
+    }
+    bytes.resize(done);
+    return bytes;
+}
+
+}  // namespace vinkora

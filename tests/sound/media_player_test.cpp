@@ -1,0 +1,447 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <thread>
+#include <unistd.h>
+
+#include "sound/audio_output.h"
+#include "sound/media_error.h"
+#include "sound/media_player.h"
+#include "sound_fixture.h"
+
+namespace vinkora::testing {
+namespace {
+
+using ::testing::HasSubstr;
+using namespace std::chrono_literals;
+using Clock = MediaClock;
+
+void sleepFor(Clock::duration span) { std::this_thread::sleep_for(span); }
+
+// Polls every millisecond until `done` or the time is up; false if it timed out.
+bool waitUntil(const std::function<bool()>& done, Clock::duration limit = 3s)
+{
+    const auto until = Clock::now() + limit;
+    while (!done()) {
+        if (Clock::now() > until)
+            return false;
+        sleepFor(1ms);
+    }
+    return true;
+}
+
+double millisecondsBetween(Clock::time_point from, Clock::time_point to)
+{
+    return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+// Plays and checks that the player foresees its end `length` after the
+// play; returns when the play began.
+Clock::time_point playFor(MediaPlayer& player, Clock::duration length)
+{
+    const auto start = Clock::now();
+    player.play();
+    const auto started = Clock::now();
+    EXPECT_EQ(player.mode(), MediaMode::Playing);
+    EXPECT_GE(player.playsUntil().value_or(start), start + length);
+    EXPECT_LE(player.playsUntil().value_or(started), started + length);
+    return start;
+}
+
+// One buffer of the device: the output runs this far ahead of the players.
+constexpr std::int64_t kBuffer = kOutputFrames;
+
+class Player : public ::testing::Test {
+protected:
+    std::string file(const std::string& name, const Bytes& bytes) const
+    {
+        const std::string path = files.path(name);
+        writeFile(path, bytes);
+        return path;
+    }
+    void open(MediaPlayer& player, const std::string& path)
+    {
+        player.setFileName(path);
+        player.open();
+    }
+
+    DiskAudio audio;  // before the players: the device closes after them
+    TempFolder files;
+    const std::string tune = file("tune.mid", testTune());
+};
+
+TEST_F(Player, TheTuneSoundsFromItsStartAndEndsAtItsLastEvent)
+{
+    std::int64_t playFrame = 0;
+    std::int64_t endFrame = 0;
+    double endedAfter = 0;
+    {
+        MediaPlayer player;
+        open(player, tune);
+        EXPECT_EQ(player.mode(), MediaMode::Stopped) << "just opened";
+        EXPECT_FALSE(player.playsUntil());
+        const auto start = playFor(player, std::chrono::milliseconds(kTestTuneMs));
+        playFrame = mixedFrames();
+
+        ASSERT_TRUE(waitUntil([&] { return player.mode() != MediaMode::Playing; }));
+        endedAfter = millisecondsBetween(start, Clock::now());
+        endFrame = mixedFrames();
+        EXPECT_EQ(player.mode(), MediaMode::Stopped);
+        sleepFor(150ms);
+    }
+    // The device may start the tune a buffer late and runs a little fast.
+    EXPECT_GE(endedAfter, kTestTuneMs - 30);
+    EXPECT_LE(endedAfter, kTestTuneMs + 50) << "FluidSynth's own end comes seconds later";
+
+    const Capture out = audio.capture();
+    const auto start = out.firstSound(0);
+    ASSERT_TRUE(start) << "nothing heard";
+    EXPECT_LE(*start, playFrame + kBuffer) << "the tune starts at once";
+    const double loud = out.levelAt(*start + framesOf(200));
+    const double soft = out.levelAt(*start + framesOf(600));
+    EXPECT_GT(loud, 3 * soft) << "a loud note, then a soft one";
+    EXPECT_GT(soft, 20.0) << "the soft note is heard too";
+    EXPECT_GT(out.levelAt(*start + framesOf(kTestTuneMs - 50)), 3 * soft) << "the last note sounds to its end";
+    // Its tail is cut off at the end, reverberation and all.
+    const auto silence = out.firstSilence(*start + framesOf(kTestTuneMs - 100), framesOf(100));
+    ASSERT_TRUE(silence);
+    EXPECT_LE(*silence, endFrame + kBuffer);
+}
+
+TEST_F(Player, TheNextPassFollowsAtOnceAndReopensQuickly)
+{
+    std::vector<double> reopens;
+    {
+        MediaPlayer player;
+        open(player, tune);
+        player.play();
+        // The loop as the game runs it: a mode query each tick of 10 ms and
+        // a reopen when the pass is over.
+        for (int pass = 1; pass < 4;) {
+            sleepFor(10ms);
+            if (player.mode() != MediaMode::Stopped)
+                continue;
+            const auto before = Clock::now();
+            player.open();
+            reopens.push_back(millisecondsBetween(before, Clock::now()));
+            player.play();
+            ++pass;
+        }
+        sleepFor(300ms);
+    }
+    std::sort(reopens.begin(), reopens.end());
+    EXPECT_LT(reopens[1], 5.0) << "the median reopen: only the tune is read again";
+
+    // Three passes and 300 ms of the fourth, with no silence of 2 ms or
+    // more but at the most one short gap between two passes.
+    const Capture out = audio.capture();
+    const auto start = *out.firstSound(0);
+    const auto end = out.frames();
+    std::int64_t silent = 0;
+    for (const auto& [from, to] : out.silences(framesOf(2))) {
+        EXPECT_LT(msOf(to - from), 50.0) << "a gap at " << msOf(from - start) << " ms";
+        silent += to - from;
+    }
+    EXPECT_LT(msOf(silent), 3 * 30.0);
+    EXPECT_GE(msOf(end - start - silent), 3 * kTestTuneMs + 250) << "every pass played whole";
+}
+
+TEST_F(Player, StopSilencesAtOnceAndPlayStartsFromTheBeginning)
+{
+    std::int64_t stoppedAt = 0;
+    std::int64_t playedAt = 0;
+    {
+        MediaPlayer player;
+        open(player, tune);
+        player.play();
+        sleepFor(600ms);  // in the soft note
+        player.stop();
+        stoppedAt = mixedFrames();
+        EXPECT_EQ(player.mode(), MediaMode::Stopped);
+        EXPECT_FALSE(player.playsUntil());
+        player.stop();  // again: nothing happens
+        sleepFor(200ms);
+        player.play();
+        playedAt = mixedFrames();
+        EXPECT_EQ(player.mode(), MediaMode::Playing);
+        sleepFor(300ms);
+    }
+    const Capture out = audio.capture();
+    const auto start = *out.firstSound(0);
+    const auto silence = out.firstSilence(start, framesOf(100));
+    ASSERT_TRUE(silence);
+    EXPECT_LE(*silence, stoppedAt + kBuffer);
+    const auto again = out.firstSound(*silence);
+    ASSERT_TRUE(again);
+    EXPECT_LE(*again, playedAt + kBuffer);
+    EXPECT_NEAR(out.levelAt(*again + framesOf(100)), out.levelAt(start + framesOf(100)),
+                0.2 * out.levelAt(start + framesOf(100)))
+        << "the loud first note again, not the soft one where it stopped";
+}
+
+TEST_F(Player, AnEffectSoundsOverTheMusicAndEndsByItself)
+{
+    const std::string effect = file("effect.wav", steadyWave(6000, 300));
+    std::int64_t effectAt = 0;
+    {
+        MediaPlayer music;
+        MediaPlayer effects;
+        open(music, tune);
+        music.play();
+        sleepFor(100ms);
+        open(effects, effect);
+        EXPECT_EQ(effects.mode(), MediaMode::Stopped);
+        const auto start = playFor(effects, 300ms);
+        effectAt = mixedFrames();
+        ASSERT_TRUE(waitUntil([&] { return effects.mode() == MediaMode::Stopped; }));
+        EXPECT_NEAR(millisecondsBetween(start, Clock::now()), 300.0, 60.0);
+        EXPECT_EQ(music.mode(), MediaMode::Playing) << "the effect leaves the music alone";
+    }
+    const Capture out = audio.capture();
+    const std::int64_t middle = effectAt + kBuffer + framesOf(100);
+    EXPECT_NEAR(out.mean(middle, middle + framesOf(100)), 6000.0, 300.0) << "the effect is heard";
+    EXPECT_GT(out.spread(middle, middle + framesOf(100)), 200.0) << "and the music with it";
+    EXPECT_NEAR(out.mean(effectAt - framesOf(60), effectAt - framesOf(10)), 0.0, 300.0) << "not before";
+}
+
+TEST_F(Player, OpeningANewEffectCutsOffTheOneSounding)
+{
+    const std::string plus = file("plius.wav", steadyWave(5000, 500));
+    const std::string minus = file("minus.wav", steadyWave(-5000, 500));
+    std::int64_t secondAt = 0;
+    {
+        MediaPlayer effects;
+        open(effects, plus);
+        effects.play();
+        sleepFor(150ms);
+        open(effects, minus);
+        EXPECT_EQ(effects.mode(), MediaMode::Stopped) << "the first one is gone";
+        effects.play();
+        secondAt = mixedFrames();
+        sleepFor(300ms);
+    }
+    const Capture out = audio.capture();
+    const std::int64_t during = secondAt + kBuffer + framesOf(50);
+    EXPECT_NEAR(out.mean(during, during + framesOf(100)), -5000.0, 100.0) << "the second alone";
+    EXPECT_NEAR(out.mean(secondAt - framesOf(100), secondAt - framesOf(40)), 5000.0, 100.0);
+}
+
+TEST_F(Player, APlayerThatIsNotOpenIsNeitherPlayingNorStopped)
+{
+    MediaPlayer player;
+    EXPECT_EQ(player.mode(), MediaMode::NotOpen);
+    player.stop();
+    player.play();
+    player.setFileName(tune);  // a name alone opens nothing
+    EXPECT_EQ(player.mode(), MediaMode::NotOpen);
+    EXPECT_FALSE(player.playsUntil());
+    EXPECT_EQ(mixedFrames(), 0) << "no device opened";
+}
+
+// Odd files, each refused at open with what is wrong, leaving the player
+// closed: a tune that played before is silent.
+struct OddFile {
+    const char* label;
+    const char* name;
+    std::function<void(const std::string& path)> make;
+    const char* message;  // after the path
+};
+
+std::ostream& operator<<(std::ostream& out, const OddFile& odd) { return out << odd.label; }
+
+void write(const std::string& path, const Bytes& bytes) { writeFile(path, bytes); }
+
+const std::vector<OddFile> kOddFiles = {
+    {"MissingTune", "gone.mid", [](const std::string&) {}, ": No such file or directory"},
+    {"MissingWave", "gone.wav", [](const std::string&) {}, ": No such file or directory"},
+    {"EmptyTune", "empty.mid", [](const std::string& p) { write(p, {}); }, ": not a MIDI tune (no MThd header)"},
+    {"TextAsTune", "text.mid", [](const std::string& p) { write(p, {'n', 'o', 't', 'e', 's', '\n'}); },
+     ": not a MIDI tune (no MThd header)"},
+    {"TuneCutShort", "short.mid",
+     [](const std::string& p) {
+         Bytes tune = testTune();
+         tune.resize(tune.size() / 2);
+         write(p, tune);
+     },
+     ": MIDI tune cut short"},
+    {"EmptyWave", "empty.wav", [](const std::string& p) { write(p, {}); }, ": not a wave sound (no RIFF WAVE header)"},
+    {"TuneAsWave", "tune.wav", [](const std::string& p) { write(p, testTune()); },
+     ": not a wave sound (no RIFF WAVE header)"},
+    {"WaveCutShort", "short.wav",
+     [](const std::string& p) {
+         Bytes wave = steadyWave(1000, 100);
+         wave.resize(30);
+         write(p, wave);
+     },
+     ": "},
+    {"Folder", "folder.mid", [](const std::string& p) { std::filesystem::create_directory(p); },
+     ": not a regular file"},
+    {"Fifo", "fifo.wav", [](const std::string& p) { ::mkfifo(p.c_str(), 0600); }, ": not a regular file"},
+    {"EndlessDevice", "zero.mid", [](const std::string& p) { std::filesystem::create_symlink("/dev/zero", p); },
+     ": not a regular file"},
+    {"Socket", "socket.wav",
+     [](const std::string& p) {
+         const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+         sockaddr_un address{};
+         address.sun_family = AF_UNIX;
+         p.copy(address.sun_path, sizeof address.sun_path - 1);
+         ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+         ::close(fd);  // the socket file stays
+     },
+     ": No such device or address"},
+};
+
+class RefusedFile : public Player, public ::testing::WithParamInterface<OddFile> {};
+
+TEST_P(RefusedFile, AtOnceWithWhatIsWrong)
+{
+    const OddFile& odd = GetParam();
+    struct stat zero {};
+    if (std::string(odd.label) == "EndlessDevice" && (::stat("/dev/zero", &zero) != 0 || !S_ISCHR(zero.st_mode)))
+        GTEST_SKIP() << "/dev/zero is no device on this machine";
+    const std::string path = files.path(odd.name);
+    odd.make(path);
+    std::int64_t failedAt = 0;
+    {
+        MediaPlayer player;
+        open(player, tune);
+        player.play();
+        sleepFor(100ms);
+        player.setFileName(path);
+        EXPECT_EQ(player.mode(), MediaMode::Playing) << "a new name alone changes nothing";
+        const auto before = Clock::now();
+        try {
+            player.open();
+            ADD_FAILURE() << "opened";
+        } catch (const MediaError& error) {
+            EXPECT_THAT(error.what(), HasSubstr(path + odd.message));
+        }
+        EXPECT_LT(millisecondsBetween(before, Clock::now()), 500.0);
+        failedAt = mixedFrames();
+        EXPECT_EQ(player.mode(), MediaMode::NotOpen);
+        EXPECT_FALSE(player.playsUntil());
+        player.play();  // nothing to play
+        sleepFor(150ms);
+    }
+    const Capture out = audio.capture();
+    const auto silence = out.firstSilence(*out.firstSound(0), framesOf(100));
+    ASSERT_TRUE(silence);
+    EXPECT_LE(*silence, failedAt + kBuffer) << "the tune before was closed, the new file never played";
+    EXPECT_FALSE(out.firstSound(*silence)) << "nothing after";
+}
+
+INSTANTIATE_TEST_SUITE_P(Player, RefusedFile, ::testing::ValuesIn(kOddFiles),
+                         [](const auto& row) { return std::string(row.param.label); });
+
+TEST_F(Player, AnUnknownKindOfFileIsRefused)
+{
+    MediaPlayer player;
+    const std::string path = file("tune.ogg", testTune());
+    player.setFileName(path);
+    EXPECT_THROW(
+        {
+            try {
+                player.open();
+            } catch (const MediaError& error) {
+                EXPECT_STREQ(error.what(), "Unknown sound file extension (.ogg)");
+                throw;
+            }
+        },
+        MediaError);
+    // The case of the extension does not matter.
+    open(player, file("TUNE.MID", testTune()));
+    EXPECT_EQ(player.mode(), MediaMode::Stopped);
+}
+
+// The list of soundfonts replaced while it lives.
+class Soundfonts {
+public:
+    explicit Soundfonts(std::vector<std::string> paths) : saved_(soundfontCandidates())
+    {
+        soundfontCandidates() = std::move(paths);
+    }
+    ~Soundfonts() { soundfontCandidates() = saved_; }
+
+private:
+    std::vector<std::string> saved_;
+};
+
+TEST_F(Player, WithoutASoundfontTheMusicFailsAndTheEffectsPlay)
+{
+    const std::string notAFont = file("font.sf2", testTune());
+    const Soundfonts none({files.path("missing.sf2"), notAFont});
+    MediaPlayer music;
+    music.setFileName(tune);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        try {
+            music.open();
+            ADD_FAILURE() << "opened";
+        } catch (const MediaError& error) {
+            EXPECT_EQ(std::string(error.what()), "No General MIDI soundfont found for the music (looked for " +
+                                                      files.path("missing.sf2") + ", " + notAFont + ")");
+        }
+        EXPECT_EQ(music.mode(), MediaMode::NotOpen);
+    }
+    MediaPlayer effects;
+    open(effects, file("effect.wav", steadyWave(4000, 200)));
+    effects.play();
+    EXPECT_EQ(effects.mode(), MediaMode::Playing);
+}
+
+struct MissingDevice {
+    const char* label;
+    const char* driver;
+    const char* device;  // AUDIODEV, where the driver reads it
+    const char* message;
+};
+
+std::ostream& operator<<(std::ostream& out, const MissingDevice& missing) { return out << missing.label; }
+
+class NoAudioDevice : public ::testing::TestWithParam<MissingDevice> {};
+
+TEST_P(NoAudioDevice, EachOpenFailsClearlyAndAtOnce)
+{
+    const MissingDevice& missing = GetParam();
+    const ScopedEnv driver("SDL_AUDIODRIVER", missing.driver);
+    const ScopedEnv device("AUDIODEV", missing.device);
+    TempFolder files;
+    const std::string tune = files.path("tune.mid");
+    const std::string effect = files.path("effect.wav");
+    writeFile(tune, testTune());
+    writeFile(effect, steadyWave(1000, 100));
+
+    MediaPlayer music;
+    MediaPlayer effects;
+    music.setFileName(tune);
+    effects.setFileName(effect);
+    const auto before = Clock::now();
+    for (MediaPlayer* player : {&music, &effects, &music}) {
+        try {
+            player->open();
+            ADD_FAILURE() << "opened " << player->fileName();
+        } catch (const MediaError& error) {
+            EXPECT_THAT(error.what(), HasSubstr(missing.message));
+        }
+        EXPECT_EQ(player->mode(), MediaMode::NotOpen);
+        player->play();
+        player->stop();
+    }
+    EXPECT_LT(millisecondsBetween(before, Clock::now()), 2000.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Player, NoAudioDevice,
+                         ::testing::Values(MissingDevice{"NoSuchAlsaDevice", "alsa", "hw:97",
+                                                         "ALSA: Couldn't open audio device"},
+                                           MissingDevice{"NoSuchDriver", "nonesuch", "",
+                                                         "Audio target 'nonesuch' not available"}),
+                         [](const auto& row) { return std::string(row.param.label); });
+
+}  // namespace
+}  // namespace vinkora::testing
