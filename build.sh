@@ -15,6 +15,7 @@ packages=(
   fonts-liberation2
   libgtest-dev libgmock-dev
   xvfb xauth xdotool sox
+  at-spi2-core dbus python3-pyatspi
 )
 
 install_missing() {
