@@ -4,6 +4,7 @@
 #include <QEventLoop>
 #include <QTest>
 #include <QTimer>
+#include <chrono>
 #include <vector>
 
 #include "board/error.h"
@@ -149,6 +150,81 @@ TEST(ToolkitTimer, TicksNoOftenerThanEveryTenMilliseconds)
     EXPECT_EQ(timer.interval(), 1);
     EXPECT_GE(log.count(), 1u);
     EXPECT_LE(static_cast<qint64>(log.count()), spell / 10 + 2);
+}
+
+// A sleeping timer stays on and skips its ticks until the moment it was
+// given, then ticks on its usual rhythm again.
+TEST(ToolkitTimer, SleepsUntilTheMomentItWasGiven)
+{
+    ToolkitTimer timer(1, true);
+    TickLog log;
+    log.attach(timer);
+    const qint64 asleepAt = log.clock.elapsed();
+    timer.sleepUntil(std::chrono::steady_clock::now() + std::chrono::milliseconds(150));
+    EXPECT_TRUE(timer.enabled());
+    EXPECT_TRUE(timer.sleeping());
+    runEventLoop(100);
+    EXPECT_EQ(log.count(), 0u);
+    ASSERT_TRUE(log.waitFor(4));
+    EXPECT_GE(log.ticks[0] - asleepAt, 150 - 1);
+    EXPECT_LT(log.ticks[0] - asleepAt, 150 + 15);
+    EXPECT_FALSE(timer.sleeping());
+    EXPECT_LT(log.ticks[3] - log.ticks[0], 3 * 10 + 15) << "the usual rhythm again";
+}
+
+TEST(ToolkitTimer, SleepsUntilWokenAndTicksOneTickAfterWaking)
+{
+    ToolkitTimer timer(1, true);
+    TickLog log;
+    log.attach(timer);
+    timer.sleepUntilWoken();
+    runEventLoop(150);
+    EXPECT_EQ(log.count(), 0u);
+    EXPECT_TRUE(timer.enabled());
+    const qint64 wokenAt = log.clock.elapsed();
+    timer.wake();
+    ASSERT_TRUE(log.waitFor(1));
+    EXPECT_GE(log.ticks[0] - wokenAt, 10 - 1);
+    EXPECT_LT(log.ticks[0] - wokenAt, 10 + 10);
+}
+
+TEST(ToolkitTimer, ASleepTooShortForATickKeepsTheRhythm)
+{
+    ToolkitTimer timer(1, true);
+    TickLog log;
+    log.attach(timer);
+    timer.sleepUntil(std::chrono::steady_clock::now() + std::chrono::milliseconds(5));
+    EXPECT_FALSE(timer.sleeping());
+    timer.sleepUntil(std::chrono::steady_clock::now() - std::chrono::milliseconds(5));
+    EXPECT_FALSE(timer.sleeping());
+    ASSERT_TRUE(log.waitFor(3));
+}
+
+// Only a timer that is on sleeps. Switching a sleeping timer on changes
+// nothing, as for any timer that is on; switching it off ends the sleep.
+TEST(ToolkitTimer, SwitchingKeepsItsRulesWhileItSleeps)
+{
+    ToolkitTimer timer(1, false);
+    TickLog log;
+    log.attach(timer);
+    timer.sleepUntilWoken();
+    EXPECT_FALSE(timer.sleeping());
+    EXPECT_FALSE(timer.enabled());
+
+    timer.setEnabled(true);
+    timer.sleepUntilWoken();
+    timer.setEnabled(true);
+    EXPECT_TRUE(timer.sleeping());
+    runEventLoop(60);
+    EXPECT_EQ(log.count(), 0u);
+
+    timer.setEnabled(false);
+    EXPECT_FALSE(timer.sleeping());
+    timer.wake();
+    runEventLoop(40);
+    EXPECT_EQ(log.count(), 0u) << "waking does not switch a timer on";
+    timer.setEnabled(true);
+    ASSERT_TRUE(log.waitFor(2));
 }
 
 }  // namespace
