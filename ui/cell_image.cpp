@@ -15,7 +15,10 @@ CellImage::CellImage(QWidget* parent) : QWidget(parent)
 
 void CellImage::setPicture(const QImage& picture, std::string file)
 {
-    picture_ = picture;
+    // Only the top-left part that fits the cell is ever shown: keep just that,
+    // not a whole big picture in each of the 48 cells.
+    const QRect shown = picture.rect() & rect();
+    picture_ = shown == picture.rect() ? picture : picture.copy(shown);
     pictureFile_ = std::move(file);
     update();
     emit pictureChanged();

@@ -8,7 +8,8 @@ namespace vinkora {
 
 // One card cell: its picture at the picture's own size from the top-left
 // corner, clipped to the cell; the rest is left to the parent. A disabled cell
-// looks just the same and takes no clicks.
+// looks just the same and takes no clicks. The cell keeps only the part of a
+// picture that its size lets it show, so it is placed before it is given one.
 class CellImage : public QWidget {
     Q_OBJECT
 
@@ -19,6 +20,7 @@ public:
     void setPicture(const QImage& picture, std::string file = {});
     // Throws vinkora::Error, keeping the picture it had.
     void loadPicture(const std::string& file);
+    // The part of the picture that the cell shows.
     const QImage& picture() const;
     const std::string& pictureFile() const;
     // What a left click does: nothing while the cell is disabled.

@@ -60,6 +60,30 @@ TEST(CellImage, ClipsALargerPictureToTheCell)
     expectPictureOnGreen(rendered(rig.window), picture);
 }
 
+// A cell keeps only the top-left part of a picture that it shows; a picture
+// that fits is kept whole, its pixels shared.
+TEST(CellImage, KeepsOnlyThePartItShows)
+{
+    struct Case {
+        QSize cell;
+        QSize picture;
+    };
+    const Case cases[] = {{{16, 16}, {16, 16}}, {{17, 16}, {16, 16}}, {{16, 16}, {9, 6}},
+                          {{16, 16}, {30, 30}}, {{17, 16}, {4080, 20}}, {{16, 16}, {10, 300}}};
+    for (const auto& c : cases) {
+        CellImage cell;
+        cell.resize(c.cell);
+        const QImage picture = patternImage(c.picture.width(), c.picture.height());
+        cell.setPicture(picture);
+        const QRect kept = picture.rect() & QRect(QPoint(0, 0), c.cell);
+        EXPECT_TRUE(sameImage(cell.picture(), picture.copy(kept)))
+            << c.picture.width() << "x" << c.picture.height() << " in " << c.cell.width();
+        if (kept == picture.rect()) {
+            EXPECT_EQ(cell.picture().constBits(), picture.constBits());
+        }
+    }
+}
+
 TEST(CellImage, LooksTheSameDisabled)
 {
     CellOnGreen rig;
