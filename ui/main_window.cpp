@@ -5,12 +5,16 @@
 #include <QLayout>
 #include <QMenuBar>
 #include <QPainter>
+#include <QPointer>
+#include <QScopeGuard>
 #include <functional>
 #include <string_view>
 #include <tuple>
 #include <vector>
 
+#include "results/result_files.h"
 #include "ui/auto_size_label.h"
+#include "ui/best_five_window.h"
 #include "ui/board_cursor.h"
 #include "ui/cell_accessibility.h"
 #include "ui/cell_image.h"
@@ -234,5 +238,19 @@ void TForm1::setCellEnabled(int cell, bool enabled) { Image(cell)->setEnabled(en
 void TForm1::loadFacePicture(const std::string& file) { SpeedButton1->loadGlyph(file); }
 void TForm1::setScoreText(const std::string& text) { SetCaptionAloud(*Label1, QString::fromStdString(text)); }
 void TForm1::setClockText(const std::string& text) { SetCaptionAloud(*Label2, QString::fromStdString(text)); }
+
+// SaveLastResult: the won game's points and seconds wait in the last-result file.
+void TForm1::saveLastResult(std::int32_t score, std::int32_t seconds)
+{
+    WriteLastResult(kLastResultFile, score, seconds);
+}
+
+void TForm1::showBestFive()
+{
+    // Made afresh over this window and destroyed when it closes, also when showing it fails.
+    QPointer<TOKRightDlg> window = new TOKRightDlg(this);
+    const auto destroy = qScopeGuard([&window] { delete window.data(); });
+    window->exec();
+}
 
 }  // namespace vinkora

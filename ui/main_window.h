@@ -92,9 +92,9 @@ private:
     void startMusic() override {}
     void keepMusicAlive() override {}
     void playEffect(Effect) override {}
-    // WinActions: the result files and the best-five window come later.
-    void saveLastResult(std::int32_t, std::int32_t) override {}
-    void showBestFive() override {}
+    // WinActions: SaveLastResult, and a fresh best-five window shown modally.
+    void saveLastResult(std::int32_t score, std::int32_t seconds) override;
+    void showBestFive() override;
 
     std::array<CellImage*, kCellCount> cells_{};
     GameSounds& sounds_;
