@@ -130,6 +130,7 @@ void setUp(AutoSizeLabel& label, const Control& entry)
 void setUp(QLineEdit& edit, const Control&)
 {
     edit.setValidator(new NameValidator(&edit));
+    edit.setAccessibleName(QStringLiteral("Vardas"));  // what a screen reader calls the box, after its column
 }
 
 void setUp(QPushButton& button, const Control& entry)
