@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "results/result_files.h"
+#include "ui/about_window.h"
 #include "ui/auto_size_label.h"
 #include "ui/best_five_window.h"
 #include "ui/board_cursor.h"
@@ -22,6 +23,8 @@
 #include "ui/error_handler.h"
 #include "ui/face_button.h"
 #include "ui/fonts.h"
+#include "ui/help_window.h"
+#include "ui/modal_pause.h"
 
 namespace vinkora {
 
@@ -225,9 +228,23 @@ void TForm1::SpeedButton1Click() { board_.StartNewGame(); }
 void TForm1::Baik1Click() { close(); }
 void TForm1::Muzika1Click() { Muzika1->setChecked(!Muzika1->isChecked()); }
 void TForm1::Garsas1Click() { Garsas1->setChecked(!Garsas1->isChecked()); }
-void TForm1::Kaipzaisti1Click() {}
-void TForm1::geriausi1Click() {}
-void TForm1::apie1Click() {}
+
+// The menu's windows: each made afresh over this one, with the clock paused.
+void TForm1::Kaipzaisti1Click()
+{
+    ShowWithClockPaused(Timer2, board_.state(), [this] { return new TOKBottomDlg(this); });
+}
+
+void TForm1::geriausi1Click()
+{
+    ShowWithClockPaused(Timer2, board_.state(), [this] { return new TOKRightDlg(this); });
+}
+
+void TForm1::apie1Click()
+{
+    ShowWithClockPaused(Timer2, board_.state(), [this] { return new TOKBottomDlg1(this); });
+}
+
 void TForm1::CellClick(int cell) { board_.RevealCell(cell); }
 void TForm1::Timer1Timer() { board_.Timer1Timer(); }
 void TForm1::Timer2Timer() { board_.Timer2Timer(); }

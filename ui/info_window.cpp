@@ -1,0 +1,71 @@
+#include "ui/info_window.h"
+
+#include <QFrame>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+
+#include "ui/fonts.h"
+
+namespace vinkora {
+
+InfoWindow::InfoWindow(QWidget* owner, const Frame& frame) : QDialog(owner)
+{
+    setObjectName(QString::fromLatin1(frame.objectName));
+    setWindowTitle(QString::fromUtf8(frame.caption));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
+    setFont(windowFont());
+    setFixedSize(frame.client);
+
+    OKBtn = new QPushButton(QStringLiteral("Gerai"), this);
+    OKBtn->setObjectName("OKBtn");
+    OKBtn->setGeometry(frame.okButton);
+    OKBtn->setDefault(true);
+    OKBtn->setFocusPolicy(Qt::StrongFocus);
+    connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
+
+    Bevel1 = new QFrame(this);
+    Bevel1->setObjectName("Bevel1");
+    Bevel1->setFrameStyle(QFrame::Box | QFrame::Sunken);  // a lowered, etched line
+    Bevel1->setLineWidth(1);
+    Bevel1->setGeometry(frame.bevel);
+}
+
+void InfoWindow::keyPressEvent(QKeyEvent* event)
+{
+    // QDialog would take Escape for a cancel button that these windows lack.
+    if (event->matches(QKeySequence::Cancel)) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void InfoWindow::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (event->spontaneous())
+        return;
+    // In the middle of the screen, not over the main window as Qt would put
+    // it. Delivered before the window is mapped, so it never shows elsewhere.
+    QRect frame = frameGeometry();
+    frame.moveCenter(screen()->geometry().center());
+    move(frame.topLeft());
+}
+
+void InfoWindow::setBackground(QColor colour)
+{
+    background_ = colour;
+    update();
+}
+
+void InfoWindow::paintEvent(QPaintEvent*)
+{
+    // Painted rather than set in the palette, which the button and the frame
+    // would take up as well.
+    QPainter(this).fillRect(rect(), background_);
+}
+
+}  // namespace vinkora
