@@ -70,6 +70,9 @@ TEST_P(FailingOperation, ReportsItAndKeepsTheOldFile)
 
     std::string failure;
     if (row.fault == Fault::NoDescriptors) {
+#ifdef __SANITIZE_ADDRESS__
+        GTEST_SKIP() << "UBSan's type checks open a pipe, so they fail themselves without free descriptors";
+#endif
         NoFreeDescriptors exhausted;
         if (!exhausted.ok())
             GTEST_SKIP() << exhausted.why();

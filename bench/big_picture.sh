@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# The game with a valid 50 MB card back (4080 x 4080, 24 bits) in a copy of
+# the staged game folder. Run on demand, not by the tests:
+#   bench/big_picture.sh [BUILD_DIR]        (default: build-bench)
+# Prints, with the machine and the date:
+#   - in process, offscreen: launch to the window's first paint, and each new game;
+#   - the game itself on Xvfb: launch to its window on the screen;
+#   - the peak memory of both (/usr/bin/time -v).
+# Targets: window within 1 s, new game within 0.3 s, peak memory under 200 MB.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-$root/build-bench}
+
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build" -j "$(nproc)" --target vinkora big_picture_bench >/dev/null
+bench=$build/bench/big_picture_bench
+
+work=$(mktemp -d)
+xvfb=
+cleanup() {
+  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+cp -r "$build/game" "$work/game"
+"$bench" picture "$work/game/paveiksliukai/knopka.bmp"
+export SDL_AUDIODRIVER=dummy
+
+echo "$(uname -srm), $(nproc) x $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ *//'), $(date -u '+%Y-%m-%d %H:%M UTC')"
+echo "card back: $(stat -c %s "$work/game/paveiksliukai/knopka.bmp") bytes"
+peak() { awk -F': ' '/Maximum resident/ { printf "peak memory: %.0f MB\n", $2 / 1024 }' "$1"; }
+
+echo "-- in process, offscreen"
+(cd "$work/game" && QT_QPA_PLATFORM=offscreen /usr/bin/time -v -o "$work/bench.time" \
+  "$bench" run "$(date +%s%N)" 5)
+peak "$work/bench.time"
+
+echo "-- the game on Xvfb"
+Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+xvfb=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+export DISPLAY=:$(cat "$work/display")
+cd "$work/game"
+launched=$(date +%s%N)
+QT_QPA_PLATFORM=xcb /usr/bin/time -v -o "$work/game.time" ./vinkora &
+timed=$!
+until window=$(xdotool search --onlyvisible --name '^Vinkora$' 2>/dev/null | head -1) && [ -n "$window" ]; do
+  sleep 0.01
+done
+echo "window on the screen: $(( ($(date +%s%N) - launched) / 1000000 )) ms after launch"
+xdotool windowfocus --sync "$window"
+for _ in 1 2 3; do  # new games by F2, so that the peak covers them
+  xdotool key F2
+  sleep 0.5
+done
+kill -TERM "$(pgrep -P "$timed")"
+wait "$timed" || true
+peak "$work/game.time"
