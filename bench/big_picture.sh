@@ -11,10 +11,6 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build-bench}
 
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j "$(nproc)" --target vinkora big_picture_bench >/dev/null
-bench=$build/bench/big_picture_bench
-
 work=$(mktemp -d)
 xvfb=
 cleanup() {
@@ -22,8 +18,20 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+
+if ! { cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo &&
+       cmake --build "$build" -j "$(nproc)" --target vinkora big_picture_bench; } >"$work/build.log" 2>&1; then
+  cat "$work/build.log"
+  exit 1
+fi
+bench=$build/bench/big_picture_bench
+
 cp -r "$build/game" "$work/game"
 "$bench" picture "$work/game/paveiksliukai/knopka.bmp"
+# Result files as a played game leaves them, so that start-up shows no box:
+# no result waiting, and the reset table.
+: >"$work/game/vinkora.dat"
+for _ in 1 2 3 4 5; do printf 'ne\xfeinomas\r\n0\r\n0\r\n'; done >"$work/game/vinkora.bst"
 export SDL_AUDIODRIVER=dummy
 
 echo "$(uname -srm), $(nproc) x $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ *//'), $(date -u '+%Y-%m-%d %H:%M UTC')"
