@@ -14,7 +14,7 @@ packages=(
   libsdl2-dev libsdl2-mixer-dev libfluidsynth-dev timgm6mb-soundfont
   fonts-liberation2
   libgtest-dev libgmock-dev
-  xvfb xauth xdotool sox
+  xvfb xauth xdotool sox libxcb1-dev
   at-spi2-core dbus python3-pyatspi
 )
 

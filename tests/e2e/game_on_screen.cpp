@@ -1,0 +1,198 @@
+#include "game_on_screen.h"
+
+#include <QDir>
+#include <QFile>
+#include <thread>
+
+#include "ui/cell_table.h"
+
+namespace vinkora::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr QPoint kWindowPosition{185, 101};
+constexpr QSize kScreen{640, 480};
+
+bool copyFolder(const QString& from, const QString& to)
+{
+    const QDir source(from);
+    if (!QDir().mkpath(to))
+        return false;
+    for (const QFileInfo& entry : source.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QString target = to + "/" + entry.fileName();
+        if (entry.isDir() ? !copyFolder(entry.filePath(), target) : !QFile::copy(entry.filePath(), target))
+            return false;
+    }
+    return true;
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush();
+}
+
+}  // namespace
+
+QByteArray resetTableBytes()
+{
+    return QByteArray("ne\xFEinomas\r\n0\r\n0\r\n").repeated(5);
+}
+
+GameOnScreen::GameOnScreen() : x_(server_.display()) {}
+
+GameOnScreen::~GameOnScreen()
+{
+    if (running()) {
+        game_.kill();
+        game_.waitForFinished(5000);
+    }
+}
+
+std::string GameOnScreen::start(const GameFiles& files, const QProcessEnvironment& extra)
+{
+    if (server_.display().isEmpty() || !x_.connected())
+        return "Xvfb did not start";
+    if (x_.size() != kScreen)
+        return "the screen is not 640 x 480";
+    const QString game = folder_.filePath("game");
+    if (!folder_.isValid() || !copyFolder(QStringLiteral(VINKORA_STAGE_DIR), game))
+        return "the staged game folder could not be copied";
+    if (!writeFile(game + "/vinkora.dat", files.lastResult) || !writeFile(game + "/vinkora.bst", files.bestFive))
+        return "the result files could not be written";
+    if (!x_.addLithuanianKeys())
+        return "the keymap took no Lithuanian letters";
+    pictures_.emplace(game);
+    if (pictures_->back().size() != QSize(16, 16) || pictures_->faces().size() != 24)
+        return "the staged folder does not hold a 16 x 16 card back and 24 faces";
+
+    QProcessEnvironment environment = server_.environment();
+    environment.insert("SDL_AUDIODRIVER", "dummy");
+    environment.insert(extra);
+    game_.setProcessEnvironment(environment);
+    game_.setWorkingDirectory(game);
+    game_.setProcessChannelMode(QProcess::ForwardedChannels);
+    game_.start(game + "/vinkora", {});
+    if (!game_.waitForStarted(5000))
+        return "the game did not start";
+
+    // The client area starts under the menu bar, whose height is the
+    // toolkit's: find it by the card back of cell 1.
+    const CellEntry& first = CellTable[0];
+    const bool shown = waitFor(
+        [&] {
+            const QImage column = grab(QRect(kWindowPosition + QPoint(first.left, first.top), QSize(16, 96)));
+            for (int top = 0; top + 16 <= column.height(); ++top)
+                if (showsPicture(column, QPoint(0, top), pictures_->back())) {
+                    client_ = kWindowPosition + QPoint(0, top);
+                    return true;
+                }
+            return false;
+        },
+        20s);
+    if (!shown)
+        return running() ? "no card back where cell 1 should be" : "the game ended at start-up";
+
+    // No window manager gives the window the keyboard: do it as one would.
+    QProcess search;
+    search.setProcessEnvironment(server_.environment());
+    search.start(QStringLiteral(VINKORA_XDOTOOL), {"search", "--onlyvisible", "--name", "^Vinkora$"});
+    search.waitForFinished(5000);
+    const QStringList windows = QString::fromLatin1(search.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    if (windows.size() != 1)
+        return "not one window titled Vinkora, but " + std::to_string(windows.size());
+    window_ = windows.front();
+    xdotool({"windowfocus", "--sync", window_});
+    return {};
+}
+
+QByteArray GameOnScreen::fileBytes(const QString& name) const
+{
+    QFile file(folder_.filePath("game/" + name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
+}
+
+QRect GameOnScreen::cellRect(int cell) const
+{
+    const CellEntry& entry = CellTable[static_cast<std::size_t>(cell - 1)];
+    return {client_ + QPoint(entry.left, entry.top), QSize(entry.width, entry.height)};
+}
+
+QRect GameOnScreen::centred(QSize client)
+{
+    return {QPoint((kScreen.width() - client.width()) / 2, (kScreen.height() - client.height()) / 2), client};
+}
+
+std::optional<QString> GameOnScreen::faceOf(int cell) const
+{
+    return pictures_->faceAt(grab(QRect(cellRect(cell).topLeft(), QSize(16, 16))), QPoint(0, 0));
+}
+
+bool GameOnScreen::showsBack(int cell) const
+{
+    return showsPicture(grab(QRect(cellRect(cell).topLeft(), QSize(16, 16))), QPoint(0, 0), pictures_->back());
+}
+
+void GameOnScreen::click(QPoint onScreen)
+{
+    // "click" waits 100 ms after the button; pressing and releasing does not.
+    xdotool({"mousemove", QString::number(onScreen.x()), QString::number(onScreen.y()), "mousedown", "1",
+             "mouseup", "1"});
+}
+
+void GameOnScreen::clickCell(int cell)
+{
+    click(cellRect(cell).center());
+}
+
+void GameOnScreen::keys(const QStringList& names)
+{
+    xdotool(QStringList{"key"} + names);
+}
+
+void GameOnScreen::mainWindowKeys(const QStringList& names)
+{
+    xdotool({"windowfocus", "--sync", window_});
+    keys(names);
+}
+
+void GameOnScreen::type(const QString& text)
+{
+    xdotool({"type", "--delay", "30", text});
+}
+
+bool GameOnScreen::waitFor(const std::function<bool()>& done, std::chrono::milliseconds limit)
+{
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(5ms);
+    }
+    return true;
+}
+
+std::string GameOnScreen::quitByMenu()
+{
+    if (!running())
+        return "the game had already ended";
+    // "&Parinktys" opens on Alt+P; Left goes on to "&Žaidimas", B is "&Baik".
+    mainWindowKeys({"alt+p", "Left", "b"});
+    if (!game_.waitForFinished(20000))
+        return "the game did not end";
+    if (game_.exitStatus() != QProcess::NormalExit || game_.exitCode() != 0)
+        return "the game ended with status " + std::to_string(game_.exitCode());
+    return {};
+}
+
+void GameOnScreen::xdotool(const QStringList& arguments)
+{
+    QProcess tool;
+    tool.setProcessEnvironment(server_.environment());
+    tool.start(QStringLiteral(VINKORA_XDOTOOL), arguments);
+    if (!tool.waitForFinished(10000))
+        tool.kill();
+}
+
+}  // namespace vinkora::testing
