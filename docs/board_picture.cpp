@@ -14,6 +14,7 @@ int main(int argc, char** argv)
     if (argc != 2)
         return 2;
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("SDL_AUDIODRIVER", "dummy");  // the music plays unheard; no error box waits for a click
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
     QApplication::setStyle(QStyleFactory::create("Fusion"));

@@ -59,7 +59,9 @@ protected:
 
 TForm1::TForm1(GameState& state, Services services, QWidget* parent)
     : QMainWindow(parent),
-      sounds_(services.sounds ? *services.sounds : static_cast<GameSounds&>(*this)),
+      windowSounds_(MediaPlayer1, MediaPlayer2,
+                    {[this] { return Muzika1->isChecked(); }, [this] { return Garsas1->isChecked(); }}, Timer3),
+      sounds_(services.sounds ? *services.sounds : windowSounds_),
       board_(state, {*this, Timer1, Timer2, services.random, sounds_,
                      services.win ? *services.win : static_cast<WinActions&>(*this)})
 {
@@ -220,6 +222,9 @@ void TForm1::buildTimers()
     Timer1.setHandler([this] { Timer1Timer(); });
     Timer2.setHandler([this] { Timer2Timer(); });
     Timer3.setHandler([this] { Timer3Timer(); });
+    // The music timer sleeps while its ticks could change nothing; a switch
+    // of the music changes what they do.
+    connect(Muzika1, &QAction::toggled, this, [this] { windowSounds_.musicSwitched(); });
 }
 
 void TForm1::forumas() { board_.StartNewGame(); }

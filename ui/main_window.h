@@ -5,7 +5,9 @@
 #include <functional>
 
 #include "board/card_board.h"
+#include "sound/media_player.h"
 #include "ui/toolkit_timer.h"
+#include "ui/window_sounds.h"
 
 class QAction;
 class QFrame;
@@ -20,7 +22,7 @@ class FaceButton;
 // The main window: status row, bar, the 48 card cells, menu and timers.
 // Its handlers keep the names of the window definition; each one runs
 // through the default error handler's guard.
-class TForm1 : public QMainWindow, private BoardScreen, private GameSounds, private WinActions {
+class TForm1 : public QMainWindow, private BoardScreen, private WinActions {
     Q_OBJECT
 
 public:
@@ -60,6 +62,8 @@ public:
     ToolkitTimer Timer1{150, false};  // flip-back after a mismatch
     ToolkitTimer Timer2{1000, false}; // the game clock
     ToolkitTimer Timer3{1, true};     // keeps the music going
+    MediaPlayer MediaPlayer1;         // the music
+    MediaPlayer MediaPlayer2;         // the effects
     QMenu* Zaidimas1 = nullptr;
     QMenu* Parinktys1 = nullptr;
     QMenu* Zynynas1 = nullptr;
@@ -88,15 +92,12 @@ private:
     void loadFacePicture(const std::string& file) override;
     void setScoreText(const std::string& text) override;
     void setClockText(const std::string& text) override;
-    // GameSounds: the music and the effects arrive with the sound players.
-    void startMusic() override {}
-    void keepMusicAlive() override {}
-    void playEffect(Effect) override {}
     // WinActions: SaveLastResult, and a fresh best-five window shown modally.
     void saveLastResult(std::int32_t score, std::int32_t seconds) override;
     void showBestFive() override;
 
     std::array<CellImage*, kCellCount> cells_{};
+    WindowSounds windowSounds_;
     GameSounds& sounds_;
     CardBoard board_;  // after the timers: it holds on to them
 };

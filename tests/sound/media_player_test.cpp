@@ -134,7 +134,8 @@ TEST_F(Player, TheNextPassFollowsAtOnceAndReopensQuickly)
             player.play();
             ++pass;
         }
-        sleepFor(300ms);
+        const std::int64_t lastPass = mixedFrames();
+        ASSERT_TRUE(waitUntil([&] { return mixedFrames() >= lastPass + framesOf(300); }));
     }
     std::sort(reopens.begin(), reopens.end());
     EXPECT_LT(reopens[1], 5.0) << "the median reopen: only the tune is read again";
@@ -359,19 +360,6 @@ TEST_F(Player, AnUnknownKindOfFileIsRefused)
     open(player, file("TUNE.MID", testTune()));
     EXPECT_EQ(player.mode(), MediaMode::Stopped);
 }
-
-// The list of soundfonts replaced while it lives.
-class Soundfonts {
-public:
-    explicit Soundfonts(std::vector<std::string> paths) : saved_(soundfontCandidates())
-    {
-        soundfontCandidates() = std::move(paths);
-    }
-    ~Soundfonts() { soundfontCandidates() = saved_; }
-
-private:
-    std::vector<std::string> saved_;
-};
 
 TEST_F(Player, WithoutASoundfontTheMusicFailsAndTheEffectsPlay)
 {

@@ -8,6 +8,8 @@
 #include <map>
 #include <stdexcept>
 
+#include "sound/audio_output.h"
+
 namespace vinkora::testing {
 
 namespace {
@@ -126,6 +128,13 @@ ScopedEnv::~ScopedEnv()
     else
         ::unsetenv(name_.c_str());
 }
+
+Soundfonts::Soundfonts(std::vector<std::string> paths) : saved_(soundfontCandidates())
+{
+    soundfontCandidates() = std::move(paths);
+}
+
+Soundfonts::~Soundfonts() { soundfontCandidates() = saved_; }
 
 Capture::Capture(const std::string& file)
 {

@@ -91,6 +91,18 @@ private:
     std::vector<std::int16_t> samples_;
 };
 
+// The soundfonts the synthesizer looks for, replaced while this lives.
+class Soundfonts {
+public:
+    explicit Soundfonts(std::vector<std::string> paths);
+    ~Soundfonts();
+    Soundfonts(const Soundfonts&) = delete;
+    Soundfonts& operator=(const Soundfonts&) = delete;
+
+private:
+    std::vector<std::string> saved_;
+};
+
 // SDL's disk driver writing to a file of its own while this lives.
 class DiskAudio {
 public:
