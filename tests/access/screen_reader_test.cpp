@@ -154,9 +154,6 @@ protected:
         env_.insert("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
         env_.insert("SDL_AUDIODRIVER", "dummy");
         copyFolder(QStringLiteral(VINKORA_STAGE_DIR), folder_.path());
-        // Result files to read at start-up, so that no message box comes first.
-        writeIfMissing("vinkora.dat", "0 0\r\n");
-        writeIfMissing("vinkora.bst", QByteArray("Vinkora\r\n0\r\n0\r\n").repeated(5));
         game_.setWorkingDirectory(folder_.path());
         game_.setProcessEnvironment(env_);
         game_.setProcessChannelMode(QProcess::ForwardedChannels);
@@ -168,13 +165,6 @@ protected:
         stop(listener_);
         stop(game_);
         session_.reset();
-    }
-
-    void writeIfMissing(const QString& name, const QByteArray& bytes)
-    {
-        QFile file(folder_.filePath(name));
-        if (!file.exists() && file.open(QIODevice::WriteOnly))
-            file.write(bytes);
     }
 
     std::vector<Seen> tree()
