@@ -3,6 +3,8 @@
 #   ./build.sh play   installs what is missing, builds, and starts the game
 #   ./build.sh test   installs what is missing, builds, and runs every test
 #                     (warnings as errors, then again under ASan and UBSan)
+#   ./build.sh package  installs what is missing, builds, and makes the Debian
+#                     package build/package/vinkora_<version>_<arch>.deb
 #   ./build.sh fuzz [SECONDS]  fuzzes the reading of the result files with
 #                     libFuzzer (clang) for SECONDS, 60 by default
 set -euo pipefail
@@ -16,6 +18,7 @@ packages=(
   libgtest-dev libgmock-dev
   xvfb xauth xdotool sox libxcb1-dev
   at-spi2-core dbus python3-pyatspi
+  desktop-file-utils appstream dpkg-dev
 )
 
 install_missing() {
@@ -49,6 +52,11 @@ case "${1:-}" in
     build build -DVINKORA_TESTS=OFF
     cd build/game && exec ./vinkora
     ;;
+  package)
+    install_missing
+    build build -DVINKORA_TESTS=OFF
+    (cd build && cpack)
+    ;;
   test)
     install_missing
     build build-test -DVINKORA_WERROR=ON
@@ -69,7 +77,7 @@ case "${1:-}" in
       build-fuzz/corpus tests/results/corpus
     ;;
   *)
-    echo "usage: $0 play|test|fuzz [SECONDS]" >&2
+    echo "usage: $0 play|test|package|fuzz [SECONDS]" >&2
     exit 2
     ;;
 esac

@@ -25,6 +25,7 @@ int main(int argc, char** argv)
     QApplication application(qtArgc, argv);
     QApplication::setApplicationName("Vinkora");
     QApplication::setApplicationDisplayName("Vinkora");
+    QApplication::setDesktopFileName(VINKORA_APP_ID);
     QApplication::setStyle(QStyleFactory::create("Fusion"));
     QApplication::setWindowIcon(QIcon(":/pictures/vinkora.ico"));
 
