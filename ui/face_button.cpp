@@ -37,6 +37,19 @@ QImage withTransparentGround(const QImage& part, QRgb ground)
     return image;
 }
 
+// The glyph in whole pixels at each whole device pixel ratio, so that a
+// high-density screen shows it enlarged without blur.
+QIcon crispIcon(const QImage& image)
+{
+    QIcon icon;
+    for (int ratio = 1; ratio <= 4; ++ratio) {
+        QPixmap pixmap = QPixmap::fromImage(image.scaled(image.size() * ratio));
+        pixmap.setDevicePixelRatio(ratio);
+        icon.addPixmap(pixmap);
+    }
+    return icon;
+}
+
 }  // namespace
 
 FaceButton::FaceButton(QWidget* parent) : QPushButton(parent)
@@ -58,7 +71,7 @@ void FaceButton::setGlyph(const QImage& glyph)
     const QRect part = shownPart(glyph.size(), size());
     glyph_ = part == glyph.rect() ? glyph : glyph.copy(part);
     const QImage shown = withTransparentGround(glyph_, ground);
-    setIcon(QIcon(QPixmap::fromImage(shown)));
+    setIcon(crispIcon(shown));
     setIconSize(shown.size());
 }
 
