@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QByteArray>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <string>
+#include <vector>
+
+namespace vinkora::testing {
+
+// A program run to its end: exit code (-1 when it crashed or did not end
+// in time) and everything it wrote.
+struct Ran {
+    int exitCode = -1;
+    QString output;
+};
+Ran run(const QString& program, const QStringList& arguments,
+        const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment(), int timeoutMs = 60000);
+
+// A file's bytes; empty when it cannot be read.
+QByteArray contents(const QString& path);
+
+// The build installed by `cmake --install` under a prefix of its own, in a
+// temporary folder whose name has a space in it.
+class InstalledTree {
+public:
+    InstalledTree();
+    const QString& prefix() const { return prefix_; }  // empty when the install failed
+    const QString& log() const { return log_; }
+    QString path(const QString& relative) const { return prefix_ + "/" + relative; }
+
+private:
+    QTemporaryDir dir_;
+    QString prefix_;
+    QString log_;
+};
+
+// Where an installed tree puts things, relative to its prefix.
+inline const QString kLauncher = QStringLiteral("bin/vinkora");
+inline const QString kGame = QStringLiteral("libexec/vinkora/vinkora");
+inline const QString kData = QStringLiteral("share/vinkora");
+inline const QString kDesktopEntry = QStringLiteral("share/applications/" VINKORA_APP_ID ".desktop");
+inline const QString kMetainfo = QStringLiteral("share/metainfo/" VINKORA_APP_ID ".metainfo.xml");
+QString iconPath(int size);
+
+// Every file under a folder, relative to it, sorted.
+QStringList filesUnder(const QString& folder);
+
+// What is wrong with an installed tree under prefix: the launcher and the
+// game missing, the data folder not holding exactly the staged pictures and
+// sounds byte for byte, the desktop entry, metainfo or an icon missing.
+std::vector<std::string> treeFaults(const QString& prefix);
+
+}  // namespace vinkora::testing
