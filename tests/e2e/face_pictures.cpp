@@ -1,6 +1,8 @@
 #include "face_pictures.h"
 
 #include <QDir>
+#include <algorithm>
+#include <cmath>
 
 namespace vinkora::testing {
 
@@ -30,13 +32,34 @@ bool showsGlyph(const QImage& screen, const QRect& area, const QImage& picture)
     return false;
 }
 
-int countColour(const QImage& screen, const QRect& area, QRgb colour)
+namespace {
+
+// Whether the pixel lies on the way from the background to the ink, at
+// least halfway; a blend of other colours does not.
+bool mostlyInk(QRgb pixel, QRgb background, QRgb ink)
+{
+    const int b[] = {qRed(background), qGreen(background), qBlue(background)};
+    const int d[] = {qRed(ink) - b[0], qGreen(ink) - b[1], qBlue(ink) - b[2]};
+    const int p[] = {qRed(pixel) - b[0], qGreen(pixel) - b[1], qBlue(pixel) - b[2]};
+    const double length = d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
+    if (length == 0)
+        return false;
+    const double share = std::clamp((p[0] * d[0] + p[1] * d[1] + p[2] * d[2]) / length, 0.0, 1.0);
+    for (int i = 0; i < 3; ++i)
+        if (std::abs(p[i] - share * d[i]) > 40)
+            return false;
+    return share >= 0.5;
+}
+
+}  // namespace
+
+int countInk(const QImage& screen, const QRect& area, QRgb background, QRgb ink)
 {
     int count = 0;
     const QRect inside = area & screen.rect();
     for (int y = inside.top(); y <= inside.bottom(); ++y)
         for (int x = inside.left(); x <= inside.right(); ++x)
-            count += screen.pixel(x, y) == colour ? 1 : 0;
+            count += mostlyInk(screen.pixel(x, y), background, ink) ? 1 : 0;
     return count;
 }
 

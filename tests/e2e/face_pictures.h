@@ -36,7 +36,8 @@ bool showsPicture(const QImage& screen, QPoint at, const QImage& picture,
 // bottom-left pixel's colour see-through, as a glyph is drawn.
 bool showsGlyph(const QImage& screen, const QRect& area, const QImage& picture);
 
-// How many pixels of the area have exactly this colour.
-int countColour(const QImage& screen, const QRect& area, QRgb colour);
+// How many pixels of the area are at least half ink on the background, as
+// the strokes of anti-aliased text in that colour are.
+int countInk(const QImage& screen, const QRect& area, QRgb background, QRgb ink);
 
 }  // namespace vinkora::testing

@@ -177,8 +177,9 @@ std::string GameOnScreen::quitByMenu()
 {
     if (!running())
         return "the game had already ended";
-    // "&Parinktys" opens on Alt+P; Left goes on to "&Žaidimas", B is "&Baik".
-    mainWindowKeys({"alt+p", "Left", "b"});
+    // "&Žaidimas" then "&Baik". (Alt+P is shared by two menus, and which
+    // one it opens depends on how often it was pressed before.)
+    mainWindowKeys({"alt+zcaron", "b"});
     if (!game_.waitForFinished(20000))
         return "the game did not end";
     if (game_.exitStatus() != QProcess::NormalExit || game_.exitCode() != 0)

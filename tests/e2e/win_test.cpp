@@ -25,7 +25,7 @@ const QPoint kDialogOnly = kBestFive.topLeft() + QPoint(4, 250);
 bool bestFiveShows(const GameOnScreen& game)
 {
     const QImage screen = game.screen();
-    return screen.pixel(kDialogOnly) != qRgb(0, 0, 0) && countColour(screen, kTitle, qRgb(255, 0, 0)) > 100;
+    return screen.pixel(kDialogOnly) != qRgb(0, 0, 0) && countInk(screen, kTitle, screen.pixel(kTitle.bottomRight()), qRgb(255, 0, 0)) > 200;
 }
 
 QByteArray row(const QByteArray& name, int points, int seconds)
