@@ -5,8 +5,6 @@
 #include <QLayout>
 #include <QMenuBar>
 #include <QPainter>
-#include <QPointer>
-#include <QScopeGuard>
 #include <functional>
 #include <string_view>
 #include <tuple>
@@ -269,10 +267,9 @@ void TForm1::saveLastResult(std::int32_t score, std::int32_t seconds)
 
 void TForm1::showBestFive()
 {
-    // Made afresh over this window and destroyed when it closes, also when showing it fails.
-    QPointer<TOKRightDlg> window = new TOKRightDlg(this);
-    const auto destroy = qScopeGuard([&window] { delete window.data(); });
-    window->exec();
+    // Made afresh over this window and destroyed when it closes, as from the
+    // menu; the game is won, so the clock stays stopped.
+    ShowWithClockPaused(Timer2, board_.state(), [this] { return new TOKRightDlg(this); });
 }
 
 }  // namespace vinkora

@@ -1,21 +1,19 @@
 #pragma once
 
 // The best-five window on its own: result files in a work folder, recorded
-// errors, the window's variables as at the start of a run, and a driver for
-// a window shown modally.
+// errors, the window's variables as at the start of a run, and steps for a
+// window shown modally.
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QPointer>
-#include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
 #include <initializer_list>
 #include <string>
 
+#include "modal_script.h"
 #include "support/error_recorder.h"
 #include "support/work_folder.h"
 #include "ui/best_five_window.h"
@@ -81,50 +79,25 @@ struct BestFiveRig {
     }
 };
 
-// Once a best-five window is shown modally, runs the script on it. A window
-// still open five seconds after the script is closed, as a failure, so a
-// test never hangs.
-class WhenShown {
-public:
-    explicit WhenShown(std::function<void(TOKRightDlg&)> script) : script_(std::move(script))
-    {
-        QObject::connect(&poll_, &QTimer::timeout, [this] { look(); });
-        poll_.start(5);
-    }
-    bool ran() const { return ran_; }
-
-private:
-    void look()
-    {
-        auto* shown = qobject_cast<TOKRightDlg*>(QApplication::activeModalWidget());
-        if (!ran_ && shown) {
-            ran_ = true;
-            window_ = shown;
-            since_.start();
-            script_(*shown);
-        } else if (ran_ && window_ && window_->isVisible() && since_.elapsed() > 5000) {
-            ADD_FAILURE() << "the best-five window stayed open";
-            window_->done(0);
-        } else if (ran_ && (!window_ || !window_->isVisible())) {
-            poll_.stop();
-        }
-    }
-
-    std::function<void(TOKRightDlg&)> script_;
-    QTimer poll_;
-    bool ran_ = false;
-    QPointer<TOKRightDlg> window_;
-    QElapsedTimer since_;
-};
-
-// Opens a fresh window modally, as the menu command does, and runs the
-// script on it while it is shown.
-inline void openModally(const std::function<void(TOKRightDlg&)>& script)
+// A step of a ModalScript for the best-five window.
+inline ModalScript::Step onBestFive(std::function<void(TOKRightDlg&)> step)
 {
+    return [step = std::move(step)](QDialog& window) {
+        auto* bestFive = qobject_cast<TOKRightDlg*>(&window);
+        ASSERT_NE(bestFive, nullptr) << "another window opened";
+        step(*bestFive);
+    };
+}
+
+// Opens a fresh window modally, as the menu command does, and runs the step
+// on it while it is shown.
+inline void openModally(std::function<void(TOKRightDlg&)> step)
+{
+    ModalScript script;
+    script.then(onBestFive(std::move(step)));
     TOKRightDlg window;
-    WhenShown driver(script);
     window.exec();
-    EXPECT_TRUE(driver.ran());
+    EXPECT_EQ(script.openings().size(), 1u);
 }
 
 }  // namespace vinkora::testing

@@ -48,7 +48,8 @@ TEST(WonGame, OpensTheBestFiveWindowAfterTheWinEffectAndKeepsTheName)
     rig.folder.write("vinkora.bst", kResetTable);
     rig.folder.write("vinkora.dat", "");
     TForm1& form = rig.open();
-    WhenShown driver([&](TOKRightDlg& window) {
+    ModalScript script;
+    script.then(onBestFive([&](TOKRightDlg& window) {
         EXPECT_EQ(rig.effects().back(), "effect:win") << "the window opens after the win effect";
         EXPECT_EQ(fileBytes("vinkora.dat"), "97 " + rig.seconds() + "\r\n");
         EXPECT_FALSE(form.Timer2.enabled());
@@ -57,9 +58,9 @@ TEST(WonGame, OpensTheBestFiveWindowAfterTheWinEffectAndKeepsTheName)
         EXPECT_EQ(window.Edit1->y(), 96);
         EXPECT_EQ(window.focusWidget(), window.Edit1);
         enterName(window, "Laimėtojas");
-    });
+    }));
     rig.winGame();
-    EXPECT_TRUE(driver.ran());
+    EXPECT_EQ(script.openings().size(), 1u);
     EXPECT_TRUE(rig.errors.messages().empty());
     EXPECT_EQ(fileBytes("vinkora.bst"), tableBytes({{"Laim\xEBtoja", 97, rig.state.ElapsedSeconds},
                                                     {kUnknown, 0, 0},
@@ -76,18 +77,19 @@ TEST(WonGame, TheSecondWinOfARunReadsTheTableTheFirstWrote)
     rig.folder.write("vinkora.bst", kResetTable);
     rig.folder.write("vinkora.dat", "");
     TForm1& form = rig.open();
-    WhenShown first([](TOKRightDlg& window) { enterName(window, "Pirmas"); });
+    ModalScript script;
+    script.then(onBestFive([](TOKRightDlg& window) { enterName(window, "Pirmas"); }));
     rig.winGame();
     const int firstSeconds = rig.state.ElapsedSeconds;
 
     form.Naujas1Click();
-    WhenShown second([](TOKRightDlg& window) {
+    script.then(onBestFive([](TOKRightDlg& window) {
         EXPECT_EQ(window.vardas1->caption(), "Pirmas");
         EXPECT_EQ(window.Edit1->y(), 120) << "equal points rank below";
         enterName(window, "Antras");
-    });
+    }));
     rig.winGame();
-    EXPECT_TRUE(first.ran() && second.ran());
+    EXPECT_EQ(script.openings().size(), 2u);
     EXPECT_TRUE(rig.errors.messages().empty());
     EXPECT_EQ(fileBytes("vinkora.bst"), tableBytes({{"Pirmas", 97, firstSeconds},
                                                     {"Antras", 97, rig.state.ElapsedSeconds},
@@ -102,12 +104,9 @@ TEST(WonGame, AFailingSaveEndsTheWinBeforeTheEffectAndTheWindow)
     WonGameRig rig;
     rig.folder.makeFolder("vinkora.dat");  // no file can be written there
     TForm1& form = rig.open();
-    WhenShown unexpected([](TOKRightDlg& window) {
-        ADD_FAILURE() << "a best-five window opened";
-        window.close();
-    });
+    ModalScript script;  // no steps: a window that opens is closed and counted
     rig.winGame();
-    EXPECT_FALSE(unexpected.ran());
+    EXPECT_TRUE(script.openings().empty());
     EXPECT_EQ(rig.errors.messages(), std::vector<std::string>{"File access denied"});
     EXPECT_EQ(std::count(rig.log.begin(), rig.log.end(), "effect:win"), 0);
     EXPECT_TRUE(rig.state.GameWon);
