@@ -12,7 +12,14 @@ void ShowWithClockPaused(Switchable& clock, const GameState& state, const std::f
     // Watched: the window's owner might destroy it first.
     const QPointer<QDialog> window = create();
     {
-        const auto destroy = qScopeGuard([&window] { delete window.data(); });
+        const QPointer<QWidget> owner = window->parentWidget();
+        const auto destroy = qScopeGuard([&window, &owner] {
+            delete window.data();
+            // The keyboard back to the owner: with no window manager to do
+            // it, the board would take no more keys.
+            if (owner)
+                owner->activateWindow();
+        });
         window->exec();
     }
     if (state.GameStarted && !state.GameWon && !state.GameLost)

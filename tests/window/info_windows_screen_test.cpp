@@ -114,7 +114,7 @@ protected:
     QProcess game_;
 };
 
-TEST_F(RealGame, F1ShowsTheHelpWindowOnceAndEnterClosesIt)
+TEST_F(RealGame, F1ShowsTheHelpWindowOnceAndAfterEnterClosedItTheBoardHasTheKeysAgain)
 {
     xdotool({"key", "F1"});
     EXPECT_EQ(faultOnScreen(helpWindowDefinition()), "");
@@ -123,6 +123,9 @@ TEST_F(RealGame, F1ShowsTheHelpWindowOnceAndEnterClosesIt)
     EXPECT_EQ(windows("^Kaip").size(), 1) << "one help window";
     xdotool({"key", "Return"});
     EXPECT_TRUE(gone("^Kaip"));
+    // The board has the keyboard again.
+    xdotool({"key", "F1"});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return windows("^Kaip").size() == 1; }, 3000));
 }
 
 TEST_F(RealGame, TheMenuShowsTheAboutWindowAndSpaceClosesIt)

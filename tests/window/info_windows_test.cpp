@@ -126,7 +126,7 @@ TEST_P(InfoWindowDefinition, EachOpeningIsAFreshWindowInTheMiddleOfTheScreen)
     ASSERT_EQ(script.openings().size(), 2u);
     for (const auto& opening : script.openings())
         EXPECT_TRUE(opening.window.isNull());  // destroyed
-    EXPECT_EQ(script.unexpected(), 0);
+    EXPECT_EQ(script.unexpected() + script.leftOpen(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, InfoWindowDefinition, ::testing::ValuesIn(kInfoWindows),

@@ -67,7 +67,7 @@ TEST_P(F1UnderAModalWindow, OpensNothingMore)
     GetParam().open(form);
     ASSERT_EQ(script.openings().size(), 1u);
     EXPECT_EQ(script.openings()[0].kind, GetParam().kind);
-    EXPECT_EQ(script.unexpected(), 0);
+    EXPECT_EQ(script.unexpected() + script.leftOpen(), 0);
 
     // Back on the board, F1 opens the help window again.
     activate(form);
@@ -131,7 +131,7 @@ TEST_P(ClosingAnInfoWindow, ClosesOrNotAndEveryWayHasTheSameEffectOnTheGame)
     (form.*command.command)->trigger();
 
     ASSERT_EQ(script.openings().size(), 1u);
-    EXPECT_EQ(script.unexpected(), 0);
+    EXPECT_EQ(script.unexpected() + script.leftOpen(), 0);
     EXPECT_TRUE(form.Timer2.enabled());
     EXPECT_EQ(form.Label2->caption(), "0    ");
     EXPECT_EQ(rig.state.Score, before.Score);

@@ -35,6 +35,8 @@ public:
 
     const std::vector<Opening>& openings() const { return openings_; }
     int unexpected() const { return unexpected_; }
+    // Windows that their step left open, for tests whose steps close them.
+    int leftOpen() const { return leftOpen_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -61,13 +63,16 @@ private:
         const Step step = std::move(steps_.front());
         steps_.pop_front();
         step(*window);
-        if (window && window->isVisible())
+        if (window && window->isVisible()) {
+            ++leftOpen_;
             window->close();
+        }
     }
 
     std::deque<Step> steps_;
     std::vector<Opening> openings_;
     int unexpected_ = 0;
+    int leftOpen_ = 0;
 };
 
 }  // namespace vinkora::testing
