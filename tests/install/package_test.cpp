@@ -44,6 +44,17 @@ QStringList dependencies(const QString& depends)
     return names;
 }
 
+// The package that holds an installed file; empty when none does. The
+// answer is the line "package[:arch]: path", whatever warnings dpkg-query
+// gives besides (as while another dpkg is at work).
+QString ownerOf(const QString& path)
+{
+    const Ran owner = run("dpkg-query", {"-S", path});
+    const QRegularExpression line("^([^:\\s]+)(:[^:\\s]+)?: " + QRegularExpression::escape(path) + "$",
+                                  QRegularExpression::MultilineOption);
+    return owner.exitCode == 0 ? line.match(owner.output).captured(1) : QString();
+}
+
 // The installed packages that hold the shared libraries a program links
 // directly (its NEEDED entries, found where ldd finds them).
 QStringList packagesOfLibraries(const QString& program, QString& log)
@@ -66,10 +77,10 @@ QStringList packagesOfLibraries(const QString& program, QString& log)
         // As ldd names it, else by its real path (with /usr merged, a
         // package may list either).
         const QString path = found.captured(1);
-        Ran owner = run("dpkg-query", {"-S", path});
-        if (owner.exitCode != 0)
-            owner = run("dpkg-query", {"-S", QFileInfo(path).canonicalFilePath()});
-        packages << (owner.exitCode == 0 ? owner.output.section(':', 0, 0).trimmed() : "no package has " + path);
+        QString owner = ownerOf(path);
+        if (owner.isEmpty())
+            owner = ownerOf(QFileInfo(path).canonicalFilePath());
+        packages << (owner.isEmpty() ? "no package has " + path : owner);
     }
     packages.removeDuplicates();
     return packages;
