@@ -106,35 +106,43 @@ void installInterfaces()
 }
 Q_COREAPP_STARTUP_FUNCTION(installInterfaces)
 
-// Tells the screen reader of every cell whose words changed: a turned card,
-// and the card it now makes a pair with.
+// Tells the screen reader of a turned card, and of the card whose pair it
+// makes or breaks: the one showing the same face as it does now or did before.
 class CellAnnouncer final : public QObject {
 public:
     explicit CellAnnouncer(TForm1& form) : QObject(&form), form_(form)
     {
-        for (int cell = 1; cell <= kCellCount; ++cell)
-            connect(form.Image(cell), &CellImage::pictureChanged, this, [this] { announce(); });
-    }
-
-private:
-    void announce()
-    {
-        if (!QAccessible::isActive())
-            return;
         for (int cell = 1; cell <= kCellCount; ++cell) {
-            CellImage* image = form_.Image(cell);
-            QString words = CellSpeech(*image);
-            QString& spoken = spoken_[static_cast<std::size_t>(cell - 1)];
-            if (words == spoken)
-                continue;
-            spoken = std::move(words);
-            QAccessibleEvent changed(image, QAccessible::NameChanged);
-            QAccessible::updateAccessibility(&changed);
+            shown_[index(cell)] = form.Image(cell)->pictureFile();
+            connect(form.Image(cell), &CellImage::pictureChanged, this, [this, cell] { turned(cell); });
         }
     }
 
+private:
+    static std::size_t index(int cell) { return static_cast<std::size_t>(cell - 1); }
+
+    void turned(int cell)
+    {
+        const std::string before = std::move(shown_[index(cell)]);
+        const std::string& now = shown_[index(cell)] = form_.Image(cell)->pictureFile();
+        if (before == now || !QAccessible::isActive())
+            return;
+        tell(cell);
+        for (int other = 1; other <= kCellCount; ++other) {
+            const std::string& face = shown_[index(other)];
+            if (other != cell && !PictureName(face).isEmpty() && (face == now || face == before))
+                tell(other);
+        }
+    }
+
+    void tell(int cell)
+    {
+        QAccessibleEvent changed(form_.Image(cell), QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&changed);
+    }
+
     TForm1& form_;
-    std::array<QString, kCellCount> spoken_;
+    std::array<std::string, kCellCount> shown_;  // the picture file each cell showed last
 };
 
 }  // namespace

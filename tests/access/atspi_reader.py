@@ -48,6 +48,7 @@ def listen(app, seconds):
         try:
             if event.source.getApplication().name != APPLICATION:
                 return
+            # The name as it is when asked: Qt's event names only the object.
             print(json.dumps({"type": event.type, "name": event.source.name,
                               "role": event.source.getRoleName(), "detail1": event.detail1},
                              ensure_ascii=False), flush=True)

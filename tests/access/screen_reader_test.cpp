@@ -29,7 +29,9 @@ const QString kXdotool = QStringLiteral(VINKORA_XDOTOOL);
 const QString kPython = QStringLiteral(VINKORA_SYSTEM_PYTHON);
 const QString kReader = QStringLiteral(VINKORA_ATSPI_READER);
 
-bool runs(const QString& program, const QStringList& arguments, const QProcessEnvironment& env, int ms = 5000)
+// What the program printed, if it ended well within the time.
+std::optional<QByteArray> output(const QString& program, const QStringList& arguments,
+                                 const QProcessEnvironment& env, int ms = 5000)
 {
     QProcess process;
     process.setProcessEnvironment(env);
@@ -37,9 +39,16 @@ bool runs(const QString& program, const QStringList& arguments, const QProcessEn
     if (!process.waitForFinished(ms)) {
         process.kill();
         process.waitForFinished(1000);
-        return false;
+        return std::nullopt;
     }
-    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        return std::nullopt;
+    return process.readAllStandardOutput();
+}
+
+bool runs(const QString& program, const QStringList& arguments, const QProcessEnvironment& env)
+{
+    return output(program, arguments, env).has_value();
 }
 
 void stop(QProcess& process)
@@ -83,9 +92,10 @@ public:
         launcher_.start(kLauncher, {"--launch-immediately"});
         QElapsedTimer waited;
         waited.start();
-        while (!runs(kDbusSend, {"--session", "--print-reply", "--dest=org.a11y.Bus", "/org/a11y/bus",
-                                 "org.a11y.Bus.GetAddress"},
-                     env_)) {
+        // Asked without being started: the bus would start a launcher of its own.
+        const QStringList launched = {"--session", "--print-reply", "--dest=org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                      "org.freedesktop.DBus.NameHasOwner", "string:org.a11y.Bus"};
+        while (!output(kDbusSend, launched, env_).value_or("").contains("boolean true")) {
             if (waited.elapsed() > 10000 || launcher_.state() == QProcess::NotRunning) {
                 problem_ = "the AT-SPI bus launcher did not answer";
                 return;
@@ -243,14 +253,14 @@ bool faceDown(const Seen& cell)
 
 TEST_F(ScreenReader, HearsTheCellsTurnAndTheScoreAfterAMiss)
 {
-    const auto first = waitFor(QStringLiteral("1 eilė, 1 stulpelis"), faceDown, 15000);
+    const auto up = waitFor(QStringLiteral("1 eilė, 1 stulpelis"), faceDown, 15000);
     const std::vector<Seen> start = tree();
     QStringList texts;
     for (const Seen& object : start)
         texts << object.name;
     for (const Seen& object : start)
         ASSERT_NE(object.role, "alert") << "a message box at start-up: " << texts.join(" | ").toStdString();
-    ASSERT_TRUE(first) << "no application \"Vinkora\" with its cells on the accessibility bus";
+    ASSERT_TRUE(up) << "no application \"Vinkora\" with its cells on the accessibility bus";
     int cells = 0;
     for (const Seen& object : start)
         if (object.name.contains(QStringLiteral(" eilė, "))) {
@@ -286,37 +296,44 @@ TEST_F(ScreenReader, HearsTheCellsTurnAndTheScoreAfterAMiss)
     ASSERT_TRUE(focus) << "the reader heard no focus on the first cell";
 
     // Turn cards along row 1, two at a time, until a pair is missed.
+    const QString nameChange = QStringLiteral("object:property-change:accessible-name");
+    const auto placeThen = [](const QString& place, const QString& rest) {
+        return QRegularExpression("^" + QRegularExpression::escape(place + ": ") + rest);
+    };
     const QRegularExpression pictureName(QStringLiteral("^[a-ząčęėįšųūž ]+$"));
     int pairs = 0;
-    int column = 1;
     QString missed[2];
-    for (; column < 8 && missed[0].isEmpty(); column += 2) {
-        QString pictures[2];
-        for (int i = 0; i < 2; ++i) {
-            const QString place = QStringLiteral("1 eilė, %1 stulpelis: ").arg(column + i);
-            if (i == 1 || column > 1) {
-                ASSERT_TRUE(key("Right"));
-            }
-            ASSERT_TRUE(key(i == 0 ? "space" : "Return"));
-            const auto turned = heard("object:property-change:accessible-name",
-                                      QRegularExpression("^" + QRegularExpression::escape(place) + "(?!užversta)"), 5000);
-            ASSERT_TRUE(turned) << "no name change heard for " << place.toStdString();
-            pictures[i] = turned->name.mid(place.size());
+    for (int column = 1; column < 8 && missed[0].isEmpty(); column += 2) {
+        const QString first = QStringLiteral("1 eilė, %1 stulpelis").arg(column);
+        const QString second = QStringLiteral("1 eilė, %1 stulpelis").arg(column + 1);
+        if (column > 1) {
+            ASSERT_TRUE(key("Right"));
         }
-        if (pictures[1] == pictures[0] + QStringLiteral(", rasta pora")) {
+        ASSERT_TRUE(key("space"));
+        const auto turned = heard(nameChange, placeThen(first, "(?!užversta)"), 5000);
+        ASSERT_TRUE(turned) << "no name change heard for " << first.toStdString();
+        const QString picture = turned->name.mid(first.size() + 2);
+        EXPECT_TRUE(pictureName.match(picture).hasMatch()) << picture.toStdString();
+
+        ASSERT_TRUE(key("Right"));
+        ASSERT_TRUE(key("Return"));
+        // A missed card may lie face down again by the time the reader asks
+        // its name; the score tells a pair from a miss.
+        ASSERT_TRUE(heard(nameChange, placeThen(second, ""), 5000)) << "no name change heard for " << second.toStdString();
+        const std::vector<Seen> now = tree();
+        const auto score = find(now, QStringLiteral("Taškai"));
+        ASSERT_TRUE(score);
+        if (score->name == QStringLiteral("Taškai: %1").arg(25 + 3 * (pairs + 1))) {
             ++pairs;
+            for (const QString& place : {first, second})
+                EXPECT_EQ(find(now, place)->name, place + ": " + picture + QStringLiteral(", rasta pora"));
             continue;
         }
-        EXPECT_TRUE(pictureName.match(pictures[0]).hasMatch()) << pictures[0].toStdString();
-        EXPECT_TRUE(pictureName.match(pictures[1]).hasMatch()) << pictures[1].toStdString();
-        missed[0] = QStringLiteral("1 eilė, %1 stulpelis").arg(column);
-        missed[1] = QStringLiteral("1 eilė, %1 stulpelis").arg(column + 1);
+        EXPECT_EQ(score->name, QStringLiteral("Taškai: %1").arg(25 + 3 * pairs - 1));
+        missed[0] = first;
+        missed[1] = second;
     }
     ASSERT_FALSE(missed[0].isEmpty()) << "four pairs in a row: a deal of one in millions";
-
-    const auto score = find(tree(), QStringLiteral("Taškai"));
-    ASSERT_TRUE(score);
-    EXPECT_EQ(score->name, QStringLiteral("Taškai: %1").arg(25 + 3 * pairs - 1));
 
     // The pair turns back: the reader hears the second card face down again,
     // and sees both enabled.
