@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+#include "ui/about_window.h"
+#include "ui/help_window.h"
 #include "window/best_five_rig.h"
 
 namespace vinkora::testing {
@@ -62,7 +64,9 @@ TEST_P(DialogNames, EveryLabelButtonAndBoxIsNamed)
 
 INSTANTIATE_TEST_SUITE_P(
     Windows, DialogNames,
-    ::testing::Values(Dialog{"BestFive", [] { return std::make_unique<TOKRightDlg>(); }}),
+    ::testing::Values(Dialog{"BestFive", [] { return std::make_unique<TOKRightDlg>(); }},
+                      Dialog{"Help", [] { return std::make_unique<TOKBottomDlg>(); }},
+                      Dialog{"About", [] { return std::make_unique<TOKBottomDlg1>(); }}),
     [](const ::testing::TestParamInfo<Dialog>& dialog) { return std::string(dialog.param.name); });
 
 }  // namespace
