@@ -203,6 +203,22 @@ TEST_F(LauncherTest, LeavesAPictureFolderThatIsALinkOrAFileAlone)
     EXPECT_EQ(contents(folder + "/paveiksliukai"), "not a folder");
 }
 
+// `cmake --install --prefix ~/.local` puts the data where the per-user
+// folder goes: the game then runs in it, and the installed files stay.
+TEST_F(LauncherTest, RunsInTheDataFolderItselfWhenThatIsThePerUserFolder)
+{
+    const QString data = tree->path(kData);
+    const QByteArray card = contents(data + "/paveiksliukai/knopka.bmp");
+    ASSERT_TRUE(launch(dir.filePath("home"), tree->path("share"))) << last.output.toStdString();
+    EXPECT_EQ(gameFolder(), QFileInfo(data).canonicalFilePath());
+    for (const QString& file : filesUnder(data))
+        EXPECT_FALSE(QFileInfo(data + "/" + file).isSymLink()) << file.toStdString();
+    EXPECT_EQ(contents(data + "/paveiksliukai/knopka.bmp"), card);
+    EXPECT_EQ(contents(data + "/vinkora.bst"), resetTable());
+    QFile::remove(data + "/vinkora.dat");
+    QFile::remove(data + "/vinkora.bst");
+}
+
 TEST_F(LauncherTest, SaysWhenThePerUserFolderCannotBeMade)
 {
     write(dir.filePath("data"), "a file where the data home should be");
