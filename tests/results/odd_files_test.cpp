@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -34,9 +35,22 @@ void makeSocket(const std::string& path)
     ::close(fd);
 }
 
+// The zero device to link to: a node of the test's own where the machine lets
+// us make one, so that a write wrongly following the link can never replace
+// the machine's /dev/zero (the tests run as root).
+std::string zeroDevice()
+{
+    static const TempFolder folder;
+    static const std::string path = [] {
+        const std::string own = folder.path("zero");
+        return ::mknod(own.c_str(), S_IFCHR | 0666, makedev(1, 5)) == 0 ? own : std::string("/dev/zero");
+    }();
+    return path;
+}
+
 const OddThing kOddThings[] = {
     {"fifo", "fifo", [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0); }},
-    {"linkToDevZero", "link", [](const std::string& path) { ASSERT_EQ(::symlink("/dev/zero", path.c_str()), 0); }},
+    {"linkToDevZero", "link", [](const std::string& path) { ASSERT_EQ(::symlink(zeroDevice().c_str(), path.c_str()), 0); }},
     {"folder", "folder", [](const std::string& path) { ASSERT_EQ(::mkdir(path.c_str(), 0755), 0); }},
     {"socket", "socket", makeSocket},
 };
