@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <csignal>
 #include <thread>
 
 #include "ui/cell_table.h"
@@ -171,6 +172,12 @@ bool GameOnScreen::waitFor(const std::function<bool()>& done, std::chrono::milli
         std::this_thread::sleep_for(5ms);
     }
     return true;
+}
+
+bool GameOnScreen::endsOn(int signal)
+{
+    ::kill(static_cast<pid_t>(game_.processId()), signal);
+    return game_.waitForFinished(5000);
 }
 
 std::string GameOnScreen::quitByMenu()

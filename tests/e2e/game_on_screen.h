@@ -71,6 +71,8 @@ public:
     static bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds limit);
 
     bool running() const { return game_.state() == QProcess::Running; }
+    // Sends the signal and waits a few seconds for the game to end.
+    bool endsOn(int signal);
     // Closes the game by its menu, "Žaidimas" then "Baik", and waits for it
     // to end. Empty when it ended normally with status 0.
     std::string quitByMenu();
