@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QValidator>
 #include <algorithm>
+#include <span>
 #include <type_traits>
 #include <variant>
 
@@ -155,10 +156,10 @@ BestFiveTable tableOf(const BestFiveVariables& v)
     return table;
 }
 
-template <typename Rows>
-void setRows(BestFiveVariables& v, const Rows& rows)
+// The first five of the given rows become the table.
+void setRows(BestFiveVariables& v, std::span<const ResultRow> rows)
 {
-    for (std::size_t i = 0; i < v.RowNames.size(); ++i) {
+    for (std::size_t i = 0; i < v.RowNames.size() && i < rows.size(); ++i) {
         v.RowNames[i] = rows[i].name;
         v.RowPoints[i] = rows[i].points;
         v.RowTimes[i] = rows[i].seconds;

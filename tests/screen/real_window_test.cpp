@@ -41,7 +41,9 @@ TEST(RealWindow, ShowsTheCardBackInEveryCellOnGreen)
 
     QProcess game;
     game.setWorkingDirectory(QStringLiteral(VINKORA_STAGE_DIR));
-    game.setProcessEnvironment(server.environment());
+    QProcessEnvironment environment = server.environment();
+    environment.insert("SDL_AUDIODRIVER", "dummy");  // no sound card here: no box over the board
+    game.setProcessEnvironment(environment);
     game.start(QStringLiteral(VINKORA_STAGE_DIR "/vinkora"), {});
     ASSERT_TRUE(game.waitForStarted(5000));
 
