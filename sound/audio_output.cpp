@@ -52,6 +52,9 @@ std::shared_ptr<AudioOutput> AudioOutput::acquire()
     static std::weak_ptr<AudioOutput> current;
     if (auto output = current.lock())
         return output;
+    // SDL would catch SIGINT and SIGTERM for an event loop that the game
+    // does not have: the game could then no longer be ended by a signal.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         throw mediaError(SDL_GetError());
     framesMixed = 0;

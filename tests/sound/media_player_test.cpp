@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <csignal>
+#include <cstring>
 #include <functional>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -232,6 +234,19 @@ TEST_F(Player, OpeningANewEffectCutsOffTheOneSounding)
     const std::int64_t during = secondAt + kBuffer + framesOf(50);
     EXPECT_NEAR(out.mean(during, during + framesOf(100)), -5000.0, 100.0) << "the second alone";
     EXPECT_NEAR(out.mean(secondAt - framesOf(100), secondAt - framesOf(40)), 5000.0, 100.0);
+}
+
+// The game has no SDL event loop: a signal must end it as it would end any
+// program.
+TEST_F(Player, TheDeviceLeavesTheSignalsThatEndTheGameAlone)
+{
+    MediaPlayer player;
+    open(player, tune);
+    for (const int signal : {SIGINT, SIGTERM}) {
+        struct sigaction action {};
+        ASSERT_EQ(::sigaction(signal, nullptr, &action), 0);
+        EXPECT_EQ(action.sa_handler, SIG_DFL) << strsignal(signal);
+    }
 }
 
 TEST_F(Player, APlayerThatIsNotOpenIsNeitherPlayingNorStopped)
