@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QDir>
 #include <gtest/gtest.h>
+#include <iostream>
 
 #include "game_on_screen.h"
 
@@ -13,7 +15,14 @@ class EndToEnd : public ::testing::Test {
 protected:
     void TearDown() override
     {
-        if (game.running() && !HasFailure()) {
+        if (HasFailure()) {
+            // What the screen showed, for finding out why.
+            const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+            const QString testName = QString("%1.%2").arg(test->test_suite_name(), test->name()).replace('/', '_');
+            const QString name = QDir::tempPath() + "/vinkora-e2e-" + testName + ".png";
+            if (game.screen().save(name))
+                std::cerr << "the screen at the end: " << name.toStdString() << "\n";
+        } else if (game.running()) {
             EXPECT_EQ(game.quitByMenu(), "");
         }
     }

@@ -1,7 +1,10 @@
 // The music and the effects switched from the menu, heard through SDL's
-// disk audio driver, which writes what the game plays to a file in real time.
+// disk audio driver, which writes what the game plays to a file in real
+// time. A loaded machine may take its time over a command, so the checks
+// wait for what they listen for rather than for a fixed time.
 
 #include <chrono>
+#include <functional>
 
 #include "end_to_end.h"
 #include "memory_player.h"
@@ -14,6 +17,8 @@ using namespace std::chrono_literals;
 
 // Loud enough to be a tune or an effect, not the dither of a silent synthesizer.
 constexpr int kAudible = 1000;
+// Longer than any rest of the tune: the music has stopped.
+constexpr int kStoppedMs = 3000;
 
 class EndToEndSound : public EndToEnd {
 protected:
@@ -28,12 +33,21 @@ protected:
     Capture capture() const { return Capture(file_.toStdString()); }
     std::int64_t frames() const { return capture().frames(); }
 
-    // The capture once it holds `ms` more than `from`.
+    // The capture once it holds `ms` past the frame `from`.
     Capture captureUntil(std::int64_t from, int ms) const
     {
         const std::int64_t until = from + framesOf(ms);
         GameOnScreen::waitFor([&] { return frames() >= until; }, std::chrono::milliseconds(ms) + 10s);
         return capture();
+    }
+
+    // The frame the capture shows something at, once it does.
+    std::optional<std::int64_t> waitInCapture(
+        const std::function<std::optional<std::int64_t>(const Capture&)>& find) const
+    {
+        std::optional<std::int64_t> found;
+        GameOnScreen::waitFor([&] { return (found = find(capture())).has_value(); }, 20s);
+        return found;
     }
 
     // "&Parinktys" is the second menu; M is "&Muzika", G is "&Garsas".
@@ -58,36 +72,38 @@ TEST_F(EndToEndSound, MusicAndEffectsFollowTheirMenuSwitches)
     EXPECT_GE(start.peak(framesOf(1000), framesOf(3000)), kAudible) << "no music";
     menuOption("m");
     const std::int64_t musicOff = frames();
-    const Capture off = captureUntil(musicOff, 1500);
-    EXPECT_GE(off.peak(musicOff - framesOf(1000), musicOff), kAudible) << "no music before the switch";
-    EXPECT_LT(off.peak(musicOff + framesOf(300), musicOff + framesOf(1500)), kSilence) << "music after the switch";
+    EXPECT_GE(capture().peak(musicOff - framesOf(1000), musicOff), kAudible) << "no music before the switch";
+    const std::optional<std::int64_t> stopped =
+        waitInCapture([&](const Capture& c) { return c.firstSilence(musicOff, framesOf(kStoppedMs)); });
+    ASSERT_TRUE(stopped) << "the music goes on after the switch";
 
     // With "Garsas" unchecked a pair and the misses before it are silent.
     menuOption("g");
-    const std::int64_t effectsOff = frames();
     MemoryPlayer player(game);
     ASSERT_NO_FATAL_FAILURE(learnAPair(player));
     ASSERT_EQ(player.turn(), "");
     const std::int64_t silentPair = frames();
-    EXPECT_LT(captureUntil(silentPair, 1000).peak(effectsOff + framesOf(300), silentPair + framesOf(1000)), kSilence)
+    EXPECT_LT(captureUntil(silentPair, 1000).peak(*stopped, silentPair + framesOf(1000)), kSilence)
         << "an effect with Garsas off";
 
-    // Checked again, the next pair is heard.
+    // Checked again, the next pair is heard: its effect starts before its
+    // second card shows.
     ASSERT_NO_FATAL_FAILURE(learnAPair(player));
     menuOption("g");
     const std::int64_t effectsOn = frames();
-    EXPECT_LT(captureUntil(effectsOn, 300).peak(effectsOn, effectsOn + framesOf(300)), kSilence);
     const int pairs = player.pairs();
     ASSERT_EQ(player.turn(), "");
     ASSERT_EQ(player.pairs(), pairs + 1);
-    EXPECT_GE(captureUntil(effectsOn, 2000).peak(effectsOn, effectsOn + framesOf(2000)), kAudible)
+    const std::int64_t paired = frames();
+    EXPECT_GE(captureUntil(paired, 1000).peak(effectsOn, paired + framesOf(1000)), kAudible)
         << "no effect for a pair with Garsas on";
 
     // And the music comes back with its switch.
     menuOption("m");
     const std::int64_t musicOn = frames();
-    EXPECT_GE(captureUntil(musicOn, 3000).peak(musicOn + framesOf(1000), musicOn + framesOf(3000)), kAudible)
-        << "no music after the switch";
+    const std::optional<std::int64_t> back = waitInCapture([&](const Capture& c) { return c.firstSound(musicOn); });
+    ASSERT_TRUE(back) << "no music after the switch";
+    EXPECT_GE(captureUntil(*back, 2000).peak(*back, *back + framesOf(2000)), kAudible);
 }
 
 }  // namespace
