@@ -39,11 +39,17 @@ TEST_F(EndToEnd, AMismatchShowsBothFacesThenTurnsBackAndTheCardsPlayAgain)
         EXPECT_TRUE(game.showsBack(second));
         secondClicked = Clock::now();
         game.clickCell(second);
-        ASSERT_TRUE(GameOnScreen::waitFor([&] { return (secondFace = game.faceOf(second)).has_value(); }, 5s))
-            << "cell " << second << " shows no face";
+        // Both faces on one screenshot.
+        ASSERT_TRUE(GameOnScreen::waitFor(
+            [&] {
+                const QImage screen = game.screen();
+                secondFace = game.pictures().faceAt(screen, game.cellRect(second).topLeft());
+                return secondFace && game.pictures().faceAt(screen, game.cellRect(first).topLeft()) == firstFace;
+            },
+            5s))
+            << "cells " << first << " and " << second << " do not show their faces together";
     }
     ASSERT_NE(firstFace, secondFace) << "every pair side by side matched";
-    EXPECT_EQ(game.faceOf(first), firstFace) << "both faces show at once";
 
     ASSERT_TRUE(GameOnScreen::waitFor([&] { return game.showsBack(first) && game.showsBack(second); }, 5s))
         << "the mismatch did not turn back";
