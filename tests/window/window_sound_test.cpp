@@ -2,6 +2,7 @@
 // captured by SDL's disk driver, and what the failing sounds leave.
 
 #include <QAction>
+#include <QDialog>
 #include <QEventLoop>
 #include <QTimer>
 #include <gmock/gmock.h>
@@ -96,6 +97,23 @@ TEST(WindowSound, TheMusicPlaysFromStartUpAndLoops)
         silent += to - from;
     }
     EXPECT_GE(msOf(out.frames() - *start - silent), 2 * kTestTuneMs + 300) << "two passes and a third going";
+}
+
+// Modal windows and error boxes run event loops of their own; the music
+// timer ticks in them too.
+TEST(WindowSound, TheMusicLoopsWhileAModalWindowIsOpen)
+{
+    SoundWindow window;
+    TForm1& form = window.open();
+    QDialog modal;  // application modal: the main window takes no input
+    QTimer::singleShot(kTestTuneMs + 400, &modal, &QDialog::accept);
+    modal.exec();
+    EXPECT_EQ(form.MediaPlayer1.mode(), MediaMode::Playing);
+    const Capture out = window.close();
+    const auto start = *out.firstSound(0);
+    for (const auto& [from, to] : out.silences(framesOf(2)))
+        EXPECT_LT(msOf(to - from), 50.0) << "a gap at " << msOf(from - start) << " ms";
+    EXPECT_GE(msOf(out.frames() - start), kTestTuneMs + 300) << "the second pass plays";
 }
 
 TEST(WindowSound, MusicOffIsSilentWithinATickAndOnAgainStartsTheTuneOver)
