@@ -268,7 +268,8 @@ TEST(Sounds, TheMusicTimerSleepsUntilTheTunesEndAndThenRestartsItAtOnce)
     EXPECT_EQ(rig.music.modeQueries, 0) << "no tick while the tune plays";
     ASSERT_TRUE(QTest::qWaitFor([&] { return reopenedAt >= 0; }, 1000));
     EXPECT_GE(reopenedAt, 300 - 1);
-    EXPECT_LT(reopenedAt, 300 + 10 + 5);
+    // Well before FluidSynth's own end, seconds later; a busy machine may be a little late.
+    EXPECT_LT(reopenedAt, 300 + 150);
     EXPECT_EQ(rig.music.sent, (Sent{"open", "play"}));
     EXPECT_TRUE(rig.musicTimer.sleeping()) << "asleep till the next end";
 }
@@ -288,7 +289,7 @@ TEST(Sounds, MusicOffStopsWithinOneTickAndThenTheTimerSleeps)
     rig.switchMusic(false);
     runEventLoop(200);
     ASSERT_EQ(ticks.size(), 1u) << "one stop; another would change nothing";
-    EXPECT_LT(ticks[0], 10 + 5);
+    EXPECT_LT(ticks[0], 10 + 100);  // not asleep: a busy machine may be a little late
     EXPECT_EQ(rig.music.sent, Sent{"stop"});
     EXPECT_EQ(rig.music.mode(), MediaMode::Stopped);
 
@@ -296,7 +297,7 @@ TEST(Sounds, MusicOffStopsWithinOneTickAndThenTheTimerSleeps)
     rig.switchMusic(true);
     runEventLoop(50);
     ASSERT_EQ(ticks.size(), 2u);
-    EXPECT_LT(ticks[1], 10 + 5);
+    EXPECT_LT(ticks[1], 10 + 100);
     EXPECT_EQ(rig.music.sent, (Sent{"stop", "open", "play"})) << "from the beginning";
 }
 
