@@ -4,20 +4,15 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPushButton>
-#include <QScreen>
 
-#include "ui/fonts.h"
+#include "ui/dialog_frame.h"
 
 namespace vinkora {
 
 InfoWindow::InfoWindow(QWidget* owner, const Frame& frame) : QDialog(owner)
 {
     setObjectName(QString::fromLatin1(frame.objectName));
-    setWindowTitle(QString::fromUtf8(frame.caption));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint);
-    setFont(windowFont());
-    setFixedSize(frame.client);
+    SetDialogFrame(*this, QString::fromUtf8(frame.caption), frame.client);
 
     OKBtn = new QPushButton(QStringLiteral("Gerai"), this);
     OKBtn->setObjectName("OKBtn");
@@ -48,11 +43,7 @@ void InfoWindow::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     if (event->spontaneous())
         return;
-    // In the middle of the screen, not over the main window as Qt would put
-    // it. Delivered before the window is mapped, so it never shows elsewhere.
-    QRect frame = frameGeometry();
-    frame.moveCenter(screen()->geometry().center());
-    move(frame.topLeft());
+    CentreOnScreen(*this);
 }
 
 void InfoWindow::setBackground(QColor colour)
