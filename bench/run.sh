@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Vinkora's benchmark, run on demand (not by the tests):
 #   bench/run.sh [RUNS] [IDLE_SECONDS] [BUILDS]     (defaults: 7, 30, 1)
-# BUILDS 0 skips the clean builds and builds incrementally in build-bench.
+# A clean build takes minutes, so one is timed unless BUILDS asks for more;
+# BUILDS 0 skips them and builds incrementally in build-bench.
 # Builds the game and its tests clean in a fresh folder, then measures the
 # game side by side with bare programs of our own on the same stack, on an
 # Xvfb server of its own, and prints a table with the machine and the date.
@@ -37,6 +38,7 @@ work=$(mktemp -d)
 pids=()
 cleanup() {
   for pid in "${pids[@]}"; do kill -KILL "$pid" 2>/dev/null || true; done
+  wait 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT

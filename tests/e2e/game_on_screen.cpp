@@ -96,11 +96,8 @@ std::string GameOnScreen::start(const GameFiles& files, const QProcessEnvironmen
         return running() ? "no card back where cell 1 should be" : "the game ended at start-up";
 
     // No window manager gives the window the keyboard: do it as one would.
-    QProcess search;
-    search.setProcessEnvironment(server_.environment());
-    search.start(QStringLiteral(VINKORA_XDOTOOL), {"search", "--onlyvisible", "--name", "^Vinkora$"});
-    search.waitForFinished(5000);
-    const QStringList windows = QString::fromLatin1(search.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    const QStringList windows =
+        xdotool({"search", "--onlyvisible", "--name", "^Vinkora$"}).split('\n', Qt::SkipEmptyParts);
     if (windows.size() != 1)
         return "not one window titled Vinkora, but " + std::to_string(windows.size());
     window_ = windows.front();
@@ -194,13 +191,14 @@ std::string GameOnScreen::quitByMenu()
     return {};
 }
 
-void GameOnScreen::xdotool(const QStringList& arguments)
+QString GameOnScreen::xdotool(const QStringList& arguments)
 {
     QProcess tool;
     tool.setProcessEnvironment(server_.environment());
     tool.start(QStringLiteral(VINKORA_XDOTOOL), arguments);
     if (!tool.waitForFinished(10000))
         tool.kill();
+    return QString::fromLatin1(tool.readAllStandardOutput());
 }
 
 }  // namespace vinkora::testing

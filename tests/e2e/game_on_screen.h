@@ -78,7 +78,7 @@ public:
     std::string quitByMenu();
 
 private:
-    void xdotool(const QStringList& arguments);
+    QString xdotool(const QStringList& arguments);  // its output
 
     XServer server_;
     XScreen x_;
