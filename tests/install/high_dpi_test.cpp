@@ -27,7 +27,8 @@ public:
     {
         const QDir stage(QStringLiteral(VINKORA_STAGE_DIR));
         for (const QString& name : stage.entryList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
-            if (name == "vinkora")
+            // The result files are the test's own, never the stage's through a link.
+            if (name == "vinkora" || name == "vinkora.dat" || name == "vinkora.bst")
                 continue;
             EXPECT_TRUE(QFile::link(stage.filePath(name), dir_.filePath(name))) << name.toStdString();
         }
