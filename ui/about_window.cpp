@@ -83,6 +83,7 @@ TOKBottomDlg1::TOKBottomDlg1(QWidget* owner)
 
     ProgramIcon = new StretchedPicture(this);
     ProgramIcon->setObjectName("ProgramIcon");
+    ProgramIcon->setAccessibleName(QStringLiteral("Vinkora"));  // the banner shows the game's name
     ProgramIcon->setGeometry(kProgramIcon);
     ProgramIcon->setPicture(QImage(QStringLiteral(":/pictures/banner.bmp")));
 

@@ -62,6 +62,15 @@ TEST_P(DialogNames, EveryLabelButtonAndBoxIsNamed)
     EXPECT_GE(controls.size(), 3U);
 }
 
+// The banner is a picture of the game's name; the reader says it.
+TEST(DialogNames, TheAboutBannerIsNamedAfterTheGame)
+{
+    const TOKBottomDlg1 about;
+    auto* banner = about.findChild<QWidget*>("ProgramIcon");
+    ASSERT_NE(banner, nullptr);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(banner)->text(QAccessible::Name), "Vinkora");
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Windows, DialogNames,
     ::testing::Values(Dialog{"BestFive", [] { return std::make_unique<TOKRightDlg>(); }},
