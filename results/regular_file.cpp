@@ -7,6 +7,7 @@
 #include <unistd.h>
 #include <utility>
 
+#include "files/open_regular_file.h"
 #include "results/in_out_error.h"
 
 namespace vinkora {
@@ -61,26 +62,15 @@ bool regularFileAt(const std::string& path, struct stat& info)
     return true;
 }
 
-// Opens without waiting (a FIFO would block a plain open) and makes sure that
-// what was opened is a regular file, whatever stood there a moment before.
+// Only a regular file is opened, without waiting on a FIFO's writer.
 Descriptor openRegular(const std::string& path, int flags)
 {
-    int fd = -1;
-    do
-        fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    while (fd < 0 && errno == EINTR);
-    if (fd < 0)
-        fail(errno);
-    Descriptor file(fd);
-    struct stat info {};
-    if (::fstat(fd, &info) != 0)
-        fail(errno);
-    if (!S_ISREG(info.st_mode))
+    const RegularFileOpening opening = OpenRegularFile(path.c_str(), flags);
+    if (opening.notRegular)
         throw EInOutError(kAccessDenied);
-    const int status = ::fcntl(fd, F_GETFL);
-    if (status < 0 || ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0)
-        fail(errno);
-    return file;
+    if (!opening.opened())
+        fail(opening.error);
+    return Descriptor(opening.fd);
 }
 
 void writeAll(int fd, std::string_view bytes)

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "files/open_regular_file.h"
 #include "sound/media_error.h"
 
 namespace vinkora {
@@ -34,17 +35,15 @@ MediaError failure(const char* what, const std::string& name, const char* why)
 
 std::vector<std::uint8_t> readSoundFile(const std::string& name)
 {
-    const int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        throw failure("Couldn't open", name, std::strerror(errno));
-    const FileDescriptor file(fd);
-    struct stat status {};
-    if (::fstat(fd, &status) != 0)
-        throw failure("Couldn't open", name, std::strerror(errno));
-    if (!S_ISREG(status.st_mode))
+    const RegularFileOpening opening = OpenRegularFile(name.c_str(), O_RDONLY);
+    if (opening.notRegular)
         throw failure("Couldn't open", name, "not a regular file");
+    if (!opening.opened())
+        throw failure("Couldn't open", name, std::strerror(opening.error));
+    const int fd = opening.fd;
+    const FileDescriptor file(fd);
 
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(status.st_size));
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(opening.info.st_size));
     std::size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t got = ::read(fd, bytes.data() + done, bytes.size() - done);

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "board/error.h"
+#include "files/open_regular_file.h"
 
 namespace vinkora {
 
@@ -178,20 +179,16 @@ QImage loadPicture(const std::string& name)
 
     QString path = QString::fromStdString(name);
     path.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    // Only a regular file is read. Opening does not wait for a FIFO's writer,
-    // and the file's size bounds what is read, so a device cannot feed us for
-    // ever.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
+    // Only a regular file is read, and its size bounds what is read.
+    const RegularFileOpening opening = OpenRegularFile(QFile::encodeName(path).constData(), O_RDONLY);
+    if (!opening.opened())
         throw cannotOpen(name);
     QFile file;
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
+    if (!file.open(opening.fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(opening.fd);
         throw cannotOpen(name);
     }
-    struct stat status {};
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))
-        throw cannotOpen(name);
+    const struct stat& status = opening.info;
 
     const FileIdentity identity{status.st_dev, status.st_ino, status.st_size, status.st_mtim.tv_sec,
                                 status.st_mtim.tv_nsec};
