@@ -10,6 +10,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build-bench}
+source "$root/bench/common.sh"
 
 work=$(mktemp -d)
 xvfb=
@@ -19,22 +20,14 @@ cleanup() {
 }
 trap cleanup EXIT
 
-if ! { cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo &&
-       cmake --build "$build" -j "$(nproc)" --target vinkora big_picture_bench; } >"$work/build.log" 2>&1; then
-  cat "$work/build.log"
-  exit 1
-fi
+bench_build "$build" vinkora big_picture_bench
 bench=$build/bench/big_picture_bench
 
-cp -r "$build/game" "$work/game"
+bench_game "$build"
 "$bench" picture "$work/game/paveiksliukai/knopka.bmp"
-# Result files as a played game leaves them, so that start-up shows no box:
-# no result waiting, and the reset table.
-: >"$work/game/vinkora.dat"
-for _ in 1 2 3 4 5; do printf 'ne\xfeinomas\r\n0\r\n0\r\n'; done >"$work/game/vinkora.bst"
 export SDL_AUDIODRIVER=dummy
 
-echo "$(uname -srm), $(nproc) x $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ *//'), $(date -u '+%Y-%m-%d %H:%M UTC')"
+bench_machine
 echo "card back: $(stat -c %s "$work/game/paveiksliukai/knopka.bmp") bytes"
 peak() { awk -F': ' '/Maximum resident/ { printf "peak memory: %.0f MB\n", $2 / 1024 }' "$1"; }
 
@@ -44,10 +37,8 @@ echo "-- in process, offscreen"
 peak "$work/bench.time"
 
 echo "-- the game on Xvfb"
-Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-export DISPLAY=:$(cat "$work/display")
+bench_xvfb
+xvfb=$xvfb_pid
 cd "$work/game"
 launched=$(date +%s%N)
 QT_QPA_PLATFORM=xcb /usr/bin/time -v -o "$work/game.time" ./vinkora &

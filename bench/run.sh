@@ -32,6 +32,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 runs=${1:-7}
 idle=${2:-30}
 builds=${3:-1}
+source "$root/bench/common.sh"
 jobs=$(nproc)
 
 work=$(mktemp -d)
@@ -52,30 +53,16 @@ build=$work/build
 for i in $(seq "$builds"); do
   rm -rf "$build"
   start=$(now)
-  if ! { cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo &&
-         cmake --build "$build" -j "$jobs"; } >"$work/build.log" 2>&1; then
-    cat "$work/build.log"
-    exit 1
-  fi
+  bench_build "$build"
   awk -v a="$(now)" -v b="$start" 'BEGIN { print a - b }' >>"$work/build.s"
 done
-if ! { cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo &&
-       cmake --build "$build" -j "$jobs" --target vinkora bare_window bare_tune_loop screen_probe; } \
-     >>"$work/build.log" 2>&1; then
-  cat "$work/build.log"
-  exit 1
-fi
+bench_build "$build" vinkora bare_window bare_tune_loop screen_probe
 bench=$build/bench
 
-cp -r "$build/game" "$work/game"
-# Result files as a played game leaves them, so that start-up shows no box.
-: >"$work/game/vinkora.dat"
-for _ in 1 2 3 4 5; do printf 'ne\xfeinomas\r\n0\r\n0\r\n'; done >"$work/game/vinkora.bst"
+bench_game "$build"
 
-Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-pids+=($!)
-for _ in $(seq 200); do [ -s "$work/display" ] && break; sleep 0.05; done
-export DISPLAY=:$(cat "$work/display")
+bench_xvfb
+pids+=("$xvfb_pid")
 export QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null
 cd "$work/game"
 

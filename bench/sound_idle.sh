@@ -15,6 +15,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build-bench}
 seconds=${2:-100}
+source "$root/bench/common.sh"
 
 work=$(mktemp -d)
 pids=()
@@ -24,24 +25,15 @@ cleanup() {
 }
 trap cleanup EXIT
 
-if ! { cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo &&
-       cmake --build "$build" -j "$(nproc)" --target vinkora bare_tune_loop; } >"$work/build.log" 2>&1; then
-  cat "$work/build.log"
-  exit 1
-fi
+bench_build "$build" vinkora bare_tune_loop
 bare=$build/bench/bare_tune_loop
 
-cp -r "$build/game" "$work/game"
-# Result files as a played game leaves them, so that start-up shows no box.
-: >"$work/game/vinkora.dat"
-for _ in 1 2 3 4 5; do printf 'ne\xfeinomas\r\n0\r\n0\r\n'; done >"$work/game/vinkora.bst"
+bench_game "$build"
 
-echo "$(uname -srm), $(nproc) x $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ *//'), $(date -u '+%Y-%m-%d %H:%M UTC')"
+bench_machine
 
-Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-pids+=($!)
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-export DISPLAY=:$(cat "$work/display")
+bench_xvfb
+pids+=("$xvfb_pid")
 export SDL_AUDIODRIVER=disk
 
 cd "$work/game"
