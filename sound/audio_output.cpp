@@ -35,11 +35,13 @@ std::string findSoundfont()
 
 std::vector<std::string>& soundfontCandidates()
 {
-    // Debian's timgm6mb-soundfont and fluid-soundfont-gm, and the usual
-    // places elsewhere.
+    // Debian's timgm6mb-soundfont first, whatever the system's default: the
+    // tune is balanced for it, and it is 6 MB where FluidR3 (which a machine
+    // may well make the default) holds 148 MB in memory for the whole run.
+    // Then the system's default and the usual places elsewhere.
     static std::vector<std::string> candidates = {
-        "/usr/share/sounds/sf3/default-GM.sf3", "/usr/share/sounds/sf2/default-GM.sf2",
-        "/usr/share/sounds/sf2/TimGM6mb.sf2",   "/usr/share/sounds/sf2/FluidR3_GM.sf2",
+        "/usr/share/sounds/sf2/TimGM6mb.sf2",   "/usr/share/sounds/sf3/default-GM.sf3",
+        "/usr/share/sounds/sf2/default-GM.sf2", "/usr/share/sounds/sf2/FluidR3_GM.sf2",
         "/usr/share/soundfonts/default.sf2",    "/usr/share/soundfonts/FluidR3_GM.sf2",
     };
     return candidates;

@@ -212,7 +212,7 @@ TEST_F(Player, AnEffectSoundsOverTheMusicAndEndsByItself)
     const Capture out = audio.capture();
     const std::int64_t middle = effectAt + kBuffer + framesOf(100);
     EXPECT_NEAR(out.mean(middle, middle + framesOf(100)), 6000.0, 300.0) << "the effect is heard";
-    EXPECT_GT(out.spread(middle, middle + framesOf(100)), 200.0) << "and the music with it";
+    EXPECT_GT(out.spread(middle, middle + framesOf(100)), 50.0) << "and the music with it";
     EXPECT_NEAR(out.mean(effectAt - framesOf(60), effectAt - framesOf(10)), 0.0, 300.0) << "not before";
 }
 

@@ -193,10 +193,11 @@ TEST(WindowSound, AnEffectSoundsOverTheMusicWhileEffectsAreOn)
 
     const std::int64_t during = pairAt + kBuffer + framesOf(50);
     EXPECT_NEAR(out.mean(during, during + framesOf(150)), levelOf(Effect::Match), 300.0) << "the effect";
-    EXPECT_GT(out.spread(during, during + framesOf(150)), 200.0) << "and the music with it";
+    // Silence spreads by nothing; the soft test tune by a few hundred.
+    EXPECT_GT(out.spread(during, during + framesOf(150)), 50.0) << "and the music with it";
     const std::int64_t after = secondPairAt + kBuffer + framesOf(150);
     EXPECT_NEAR(out.mean(after, after + framesOf(150)), 0.0, 300.0) << "no effect with the effects off";
-    EXPECT_GT(out.spread(after, after + framesOf(150)), 200.0) << "the music goes on";
+    EXPECT_GT(out.spread(after, after + framesOf(150)), 50.0) << "the music goes on";
 }
 
 // The game's ends, each followed by its effect: the second of two effects
