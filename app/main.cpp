@@ -6,6 +6,7 @@
 #include "board/deal.h"
 #include "board/game_state.h"
 #include "board/time_seeded_random.h"
+#include "sound/audio_output.h"
 #include "ui/about_window.h"
 #include "ui/best_five_window.h"
 #include "ui/help_window.h"
@@ -14,6 +15,9 @@
 int main(int argc, char** argv)
 {
     using namespace vinkora;
+    // The sound device and the soundfont take about as long as the window:
+    // made meanwhile, they are ready when the first new game starts the music.
+    AudioOutput::prepare();
 
     TimeSeededRandom random;  // seeded once, from the time of day
     GameState state;

@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <algorithm>
+#include <dlfcn.h>
+#include <future>
 #include <sys/stat.h>
 
 #include "sound/media_error.h"
@@ -12,6 +14,13 @@ namespace vinkora {
 namespace {
 
 std::atomic<std::int64_t> framesMixed{0};
+
+// What prepare() is making or has made, until an acquire takes it.
+std::future<std::shared_ptr<AudioOutput>>& prepared()
+{
+    static std::future<std::shared_ptr<AudioOutput>> output;
+    return output;
+}
 
 bool isSoundfont(const std::string& path)
 {
@@ -29,6 +38,19 @@ std::string findSoundfont()
         tried += (tried.empty() ? "" : ", ") + path;
     }
     throw mediaError("No General MIDI soundfont found for the music (looked for " + tried + ")");
+}
+
+// FluidSynth reads a soundfont's samples with an OpenMP team as wide as the
+// machine, whose threads spin on every core for a while and then stay for
+// the whole run. One thread reads our 6 MB soundfont sooner (37 ms against
+// 55 ms on 15 cores) and the window is not kept waiting by the spinning.
+// The setting is the calling thread's; the runtime is looked up where
+// FluidSynth linked it, and a FluidSynth without OpenMP has none.
+void readSamplesOnThisThread()
+{
+    using SetNumThreads = void (*)(int);
+    if (const auto set = reinterpret_cast<SetNumThreads>(::dlsym(RTLD_DEFAULT, "omp_set_num_threads")))
+        set(1);
 }
 
 }  // namespace
@@ -49,11 +71,33 @@ std::vector<std::string>& soundfontCandidates()
 
 std::int64_t mixedFrames() { return framesMixed.load(); }
 
+void AudioOutput::prepare()
+{
+    if (prepared().valid())
+        return;
+    prepared() = std::async(std::launch::async, [] {
+        std::shared_ptr<AudioOutput> output = open();
+        try {
+            output->synthesizer();
+        } catch (const MediaError&) {
+            // The first tune's open asks again, and shows why.
+        }
+        return output;
+    });
+}
+
 std::shared_ptr<AudioOutput> AudioOutput::acquire()
 {
     static std::weak_ptr<AudioOutput> current;
     if (auto output = current.lock())
         return output;
+    std::shared_ptr<AudioOutput> output = prepared().valid() ? prepared().get() : open();
+    current = output;
+    return output;
+}
+
+std::shared_ptr<AudioOutput> AudioOutput::open()
+{
     // SDL would catch SIGINT and SIGTERM for an event loop that the game
     // does not have: the game could then no longer be ended by a signal.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -65,9 +109,7 @@ std::shared_ptr<AudioOutput> AudioOutput::acquire()
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         throw error;
     }
-    std::shared_ptr<AudioOutput> output(new AudioOutput);
-    current = output;
-    return output;
+    return std::shared_ptr<AudioOutput>(new AudioOutput);
 }
 
 AudioOutput::AudioOutput()
@@ -101,6 +143,7 @@ fluid_synth_t* AudioOutput::synthesizer()
         delete_fluid_settings(settings);
         throw mediaError("");
     }
+    readSamplesOnThisThread();
     if (fluid_synth_sfload(synth, soundfont.c_str(), 1) == FLUID_FAILED) {
         delete_fluid_synth(synth);
         delete_fluid_settings(settings);

@@ -26,6 +26,11 @@ public:
     // The open device, opened now if no player holds it. SDL chooses the
     // driver (SDL_AUDIODRIVER may name one). Throws a media error.
     static std::shared_ptr<AudioOutput> acquire();
+    // Opens the device and reads the soundfont at once, on a thread of
+    // their own, for the next acquire to take: a window can be built
+    // meanwhile. Nothing is thrown here; what failed is thrown again by that
+    // acquire, or by the first tune's open.
+    static void prepare();
     ~AudioOutput();
     AudioOutput(const AudioOutput&) = delete;
     AudioOutput& operator=(const AudioOutput&) = delete;
@@ -43,6 +48,7 @@ public:
 
 private:
     AudioOutput();
+    static std::shared_ptr<AudioOutput> open();
     static void mixMusic(void* output, std::uint8_t* stream, int length);
 
     std::mutex music_;

@@ -6,7 +6,9 @@
 #include <filesystem>
 #include <csignal>
 #include <cstring>
+#include <fstream>
 #include <functional>
+#include <map>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -251,6 +253,33 @@ TEST_F(Player, TheDeviceLeavesTheSignalsThatEndTheGameAlone)
     }
 }
 
+// The threads of this process by id, with their names.
+std::map<std::string, std::string> threadNames()
+{
+    std::map<std::string, std::string> names;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream comm(task.path() / "comm");
+        std::getline(comm, names[task.path().filename().string()]);
+    }
+    return names;
+}
+
+// FluidSynth would read the soundfont with a team of threads as wide as the
+// machine, spinning at first and then kept for the whole run: only SDL's own
+// audio thread may come with the music.
+TEST_F(Player, TheMusicBringsNoThreadsButTheDevices)
+{
+    const auto before = threadNames();
+    MediaPlayer player;
+    open(player, tune);
+    player.play();
+    for (const auto& [id, name] : threadNames()) {
+        if (!before.contains(id)) {
+            EXPECT_THAT(name, ::testing::StartsWith("SDL")) << "thread " << id;
+        }
+    }
+}
+
 TEST_F(Player, APlayerThatIsNotOpenIsNeitherPlayingNorStopped)
 {
     MediaPlayer player;
@@ -378,26 +407,62 @@ TEST_F(Player, AnUnknownKindOfFileIsRefused)
     EXPECT_EQ(player.mode(), MediaMode::Stopped);
 }
 
+// Asked for at the first tune, or made ahead on a thread of its own: the
+// failure is the same, and it comes at the tune's open.
 TEST_F(Player, WithoutASoundfontTheMusicFailsAndTheEffectsPlay)
 {
     const std::string notAFont = file("font.sf2", testTune());
     const Soundfonts none({files.path("missing.sf2"), notAFont});
-    MediaPlayer music;
-    music.setFileName(tune);
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        try {
-            music.open();
-            ADD_FAILURE() << "opened";
-        } catch (const MediaError& error) {
-            EXPECT_EQ(std::string(error.what()), "No General MIDI soundfont found for the music (looked for " +
-                                                      files.path("missing.sf2") + ", " + notAFont + ")");
+    for (const bool ahead : {false, true}) {
+        SCOPED_TRACE(ahead ? "prepared ahead" : "at the first tune");
+        if (ahead)
+            AudioOutput::prepare();
+        MediaPlayer music;
+        music.setFileName(tune);
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            try {
+                music.open();
+                ADD_FAILURE() << "opened";
+            } catch (const MediaError& error) {
+                EXPECT_EQ(std::string(error.what()), "No General MIDI soundfont found for the music (looked for " +
+                                                          files.path("missing.sf2") + ", " + notAFont + ")");
+            }
+            EXPECT_EQ(music.mode(), MediaMode::NotOpen);
         }
-        EXPECT_EQ(music.mode(), MediaMode::NotOpen);
+        MediaPlayer effects;
+        open(effects, file("effect.wav", steadyWave(4000, 200)));
+        effects.play();
+        EXPECT_EQ(effects.mode(), MediaMode::Playing);
     }
-    MediaPlayer effects;
-    open(effects, file("effect.wav", steadyWave(4000, 200)));
-    effects.play();
-    EXPECT_EQ(effects.mode(), MediaMode::Playing);
+}
+
+// The game has the device opened and the soundfont read while its window is
+// built: the first tune's open then only reads the tune.
+TEST_F(Player, ADevicePreparedAheadHasTheSoundfontReadForTheFirstTune)
+{
+    const auto timedOpen = [&](MediaPlayer& player) {
+        const auto before = Clock::now();
+        open(player, tune);
+        return millisecondsBetween(before, Clock::now());
+    };
+    double cold = 0;
+    {
+        MediaPlayer player;  // the device closes with its last player
+        cold = timedOpen(player);
+    }
+    AudioOutput::prepare();
+    sleepFor(std::chrono::milliseconds(200 + 3 * static_cast<int>(cold)));
+    MediaPlayer player;
+    const double warm = timedOpen(player);
+    EXPECT_LT(warm, cold / 4) << "cold " << cold << " ms";
+    player.play();
+    const std::int64_t playFrame = mixedFrames();
+    ASSERT_TRUE(waitUntil([&] { return player.mode() != MediaMode::Playing; }));
+    player.stop();
+    sleepFor(100ms);
+    const auto heard = audio.capture().firstSound(0);
+    ASSERT_TRUE(heard) << "nothing heard";
+    EXPECT_LE(*heard, playFrame + kBuffer);
 }
 
 struct MissingDevice {
@@ -422,23 +487,29 @@ TEST_P(NoAudioDevice, EachOpenFailsClearlyAndAtOnce)
     writeFile(tune, testTune());
     writeFile(effect, steadyWave(1000, 100));
 
-    MediaPlayer music;
-    MediaPlayer effects;
-    music.setFileName(tune);
-    effects.setFileName(effect);
-    const auto before = Clock::now();
-    for (MediaPlayer* player : {&music, &effects, &music}) {
-        try {
-            player->open();
-            ADD_FAILURE() << "opened " << player->fileName();
-        } catch (const MediaError& error) {
-            EXPECT_THAT(error.what(), HasSubstr(missing.message));
+    // At the first open, or ahead: then that open throws what failed.
+    for (const bool ahead : {false, true}) {
+        SCOPED_TRACE(ahead ? "prepared ahead" : "at the first open");
+        const auto before = Clock::now();
+        if (ahead)
+            AudioOutput::prepare();
+        MediaPlayer music;
+        MediaPlayer effects;
+        music.setFileName(tune);
+        effects.setFileName(effect);
+        for (MediaPlayer* player : {&music, &effects, &music}) {
+            try {
+                player->open();
+                ADD_FAILURE() << "opened " << player->fileName();
+            } catch (const MediaError& error) {
+                EXPECT_THAT(error.what(), HasSubstr(missing.message));
+            }
+            EXPECT_EQ(player->mode(), MediaMode::NotOpen);
+            player->play();
+            player->stop();
         }
-        EXPECT_EQ(player->mode(), MediaMode::NotOpen);
-        player->play();
-        player->stop();
+        EXPECT_LT(millisecondsBetween(before, Clock::now()), 2000.0);
     }
-    EXPECT_LT(millisecondsBetween(before, Clock::now()), 2000.0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Player, NoAudioDevice,
