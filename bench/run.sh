@@ -18,7 +18,10 @@
 #             looping and nothing clicked, from 3 s after launch; floor:
 #             bench/bare_tune_loop, which only loops the same tune
 #   memory    peak resident memory (VmHWM) at the end of the idle run, same
-#             floor; and, for scale, bench/bare_window's, run alongside
+#             floor; and, for scale, bench/bare_window's, run alongside, which
+#             is what any Qt window with the tune costs; and the private part
+#             (RssAnon: heap, stacks and written pages) against the bare loop's,
+#             the rest being pages of shared libraries and fonts read from disk
 #   click     one click on a face-down card to its face on the screen: from
 #             writing the click to a running "xdotool -" (XTest press and
 #             release) through the game's handler and paint to the first grab
@@ -76,6 +79,7 @@ done
 cpu() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 switches() { cat /proc/"$1"/task/*/status | awk '/ctxt_switches/ { n += $2 } END { print n }'; }
 hwm() { awk '/VmHWM/ { print $2 }' "/proc/$1/status"; }
+anon() { awk '/RssAnon/ { print $2 }' "/proc/$1/status"; }
 hz=$(getconf CLK_TCK)
 for _ in $(seq "$runs"); do
   ./vinkora 2>/dev/null &
@@ -89,7 +93,7 @@ for _ in $(seq "$runs"); do
   read -r gc0 bc0 gw0 bw0 < <(echo "$(cpu $game) $(cpu $bare) $(switches $game) $(switches $bare)")
   sleep "$idle"
   read -r gc1 bc1 gw1 bw1 < <(echo "$(cpu $game) $(cpu $bare) $(switches $game) $(switches $bare)")
-  echo "$(hwm $game) $(hwm $bare) $(hwm $window)" >>"$work/memory"
+  echo "$(hwm $game) $(hwm $bare) $(hwm $window) $(anon $game) $(anon $bare)" >>"$work/memory"
   kill -KILL "$game" "$bare" "$window"
   wait "$game" "$bare" "$window" 2>/dev/null || true
   awk -v s="$idle" -v hz="$hz" -v gc=$((gc1 - gc0)) -v bc=$((bc1 - bc0)) -v gw=$((gw1 - gw0)) -v bw=$((bw1 - bw0)) \
@@ -111,6 +115,7 @@ sg=$(median <"$work/start.game"); sb=$(median <"$work/start.bare")
 cg=$(column 1 "$work/idle"); cb=$(column 2 "$work/idle")
 wg=$(column 3 "$work/idle"); wb=$(column 4 "$work/idle")
 mg=$(column 1 "$work/memory"); mb=$(column 2 "$work/memory"); mw=$(column 3 "$work/memory")
+ag=$(column 4 "$work/memory"); ab=$(column 5 "$work/memory")
 ck=$(median <"$work/clicks"); ckmax=$(sort -g "$work/clicks" | tail -1); ckn=$(wc -l <"$work/clicks")
 bs=$( [ -s "$work/build.s" ] && median <"$work/build.s" || echo 0)
 
@@ -123,6 +128,8 @@ printf "| start-up to the first painted frame | %.0f ms | %.0f ms | %s | <= 1.2 
 printf "| idle CPU time | %.1f ms/s | %.1f ms/s | %s | <= 1.2 |\n" "$cg" "$cb" "$(ratio "$cg" "$cb")"
 printf "| idle wake-ups | %.1f /s | %.1f /s | %s | <= 1.2 |\n" "$wg" "$wb" "$(ratio "$wg" "$wb")"
 printf "| peak memory (VmHWM) | %.1f MB | %.1f MB | %s | <= 1.2 |\n" "$(ratio "$mg" 1024)" "$(ratio "$mb" 1024)" "$(ratio "$mg" "$mb")"
-printf "| (peak memory of the bare window, for scale) | | %.1f MB | %s | |\n" "$(ratio "$mw" 1024)" "$(ratio "$mg" "$mw")"
+printf "| peak memory against the bare window | %.1f MB | %.1f MB | %s | |\n" "$(ratio "$mg" 1024)" "$(ratio "$mw" 1024)" "$(ratio "$mg" "$mw")"
+printf "| (the bare window against the bare tune loop) | %.1f MB | %.1f MB | %s | |\n" "$(ratio "$mw" 1024)" "$(ratio "$mb" 1024)" "$(ratio "$mw" "$mb")"
+printf "| private memory (RssAnon) at the end | %.1f MB | %.1f MB | %s | |\n" "$(ratio "$ag" 1024)" "$(ratio "$ab" 1024)" "$(ratio "$ag" "$ab")"
 printf "| click to the face on screen (%d clicks, worst %.1f ms) | %.1f ms | | | < 16 ms |\n" "$ckn" "$ckmax" "$ck"
 printf "| clean build of the game and its tests | %.0f s | | | |\n" "$bs"
