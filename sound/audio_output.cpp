@@ -15,6 +15,13 @@ namespace {
 
 std::atomic<std::int64_t> framesMixed{0};
 
+// The device the players hold, if any.
+std::weak_ptr<AudioOutput>& current()
+{
+    static std::weak_ptr<AudioOutput> output;
+    return output;
+}
+
 // What prepare() is making or has made, until an acquire takes it.
 std::future<std::shared_ptr<AudioOutput>>& prepared()
 {
@@ -73,7 +80,7 @@ std::int64_t mixedFrames() { return framesMixed.load(); }
 
 void AudioOutput::prepare()
 {
-    if (prepared().valid())
+    if (prepared().valid() || !current().expired())
         return;
     prepared() = std::async(std::launch::async, [] {
         std::shared_ptr<AudioOutput> output = open();
@@ -88,11 +95,10 @@ void AudioOutput::prepare()
 
 std::shared_ptr<AudioOutput> AudioOutput::acquire()
 {
-    static std::weak_ptr<AudioOutput> current;
-    if (auto output = current.lock())
+    if (auto output = current().lock())
         return output;
     std::shared_ptr<AudioOutput> output = prepared().valid() ? prepared().get() : open();
-    current = output;
+    current() = output;
     return output;
 }
 

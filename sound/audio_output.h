@@ -29,7 +29,8 @@ public:
     // Opens the device and reads the soundfont at once, on a thread of
     // their own, for the next acquire to take: a window can be built
     // meanwhile. Nothing is thrown here; what failed is thrown again by that
-    // acquire, or by the first tune's open.
+    // acquire, or by the first tune's open. Does nothing while a player holds
+    // the device. Called, like acquire, from the players' thread.
     static void prepare();
     ~AudioOutput();
     AudioOutput(const AudioOutput&) = delete;

@@ -455,14 +455,17 @@ TEST_F(Player, ADevicePreparedAheadHasTheSoundfontReadForTheFirstTune)
     MediaPlayer player;
     const double warm = timedOpen(player);
     EXPECT_LT(warm, cold / 4) << "cold " << cold << " ms";
+    AudioOutput::prepare();  // while the device is held: nothing
     player.play();
     const std::int64_t playFrame = mixedFrames();
     ASSERT_TRUE(waitUntil([&] { return player.mode() != MediaMode::Playing; }));
     player.stop();
     sleepFor(100ms);
-    const auto heard = audio.capture().firstSound(0);
+    const Capture out = audio.capture();
+    const auto heard = out.firstSound(0);
     ASSERT_TRUE(heard) << "nothing heard";
     EXPECT_LE(*heard, playFrame + kBuffer);
+    EXPECT_GT(out.levelAt(*heard + framesOf(kTestTuneMs - 50)), 20.0) << "the tune sounds to its end";
 }
 
 struct MissingDevice {
