@@ -15,9 +15,9 @@
 int main(int argc, char** argv)
 {
     using namespace vinkora;
-    // The sound device and the soundfont take about as long as the window:
-    // made meanwhile, they are ready when the first new game starts the music.
-    AudioOutput::prepare();
+    // Reading the soundfont takes about as long as building the window: read
+    // meanwhile, it is ready when the first new game starts the music.
+    AudioOutput::prepareSynthesizer();
 
     TimeSeededRandom random;  // seeded once, from the time of day
     GameState state;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <dlfcn.h>
 #include <future>
+#include <system_error>
 #include <sys/stat.h>
 
 #include "sound/media_error.h"
@@ -14,20 +15,6 @@ namespace vinkora {
 namespace {
 
 std::atomic<std::int64_t> framesMixed{0};
-
-// The device the players hold, if any.
-std::weak_ptr<AudioOutput>& current()
-{
-    static std::weak_ptr<AudioOutput> output;
-    return output;
-}
-
-// What prepare() is making or has made, until an acquire takes it.
-std::future<std::shared_ptr<AudioOutput>>& prepared()
-{
-    static std::future<std::shared_ptr<AudioOutput>> output;
-    return output;
-}
 
 bool isSoundfont(const std::string& path)
 {
@@ -78,27 +65,73 @@ std::vector<std::string>& soundfontCandidates()
 
 std::int64_t mixedFrames() { return framesMixed.load(); }
 
-void AudioOutput::prepare()
+// FluidSynth at the device's rate, with the soundfont read.
+class Synthesizer {
+public:
+    Synthesizer();  // throws a media error
+    ~Synthesizer()
+    {
+        delete_fluid_synth(synth_);
+        delete_fluid_settings(settings_);
+    }
+    Synthesizer(const Synthesizer&) = delete;
+    Synthesizer& operator=(const Synthesizer&) = delete;
+    fluid_synth_t* get() const { return synth_; }
+
+private:
+    fluid_settings_t* settings_;
+    fluid_synth_t* synth_;
+};
+
+Synthesizer::Synthesizer()
 {
-    if (prepared().valid() || !current().expired())
+    const std::string soundfont = findSoundfont();
+    settings_ = new_fluid_settings();
+    if (!settings_)
+        throw mediaError("");
+    fluid_settings_setnum(settings_, "synth.sample-rate", kOutputRate);
+    synth_ = new_fluid_synth(settings_);
+    if (!synth_) {
+        delete_fluid_settings(settings_);
+        throw mediaError("");
+    }
+    readSamplesOnThisThread();
+    if (fluid_synth_sfload(synth_, soundfont.c_str(), 1) == FLUID_FAILED) {
+        delete_fluid_synth(synth_);
+        delete_fluid_settings(settings_);
+        throw mediaError("Couldn't read the soundfont " + soundfont);
+    }
+}
+
+namespace {
+
+// What prepareSynthesizer() is making or has made, until a tune takes it.
+std::future<std::unique_ptr<Synthesizer>>& prepared()
+{
+    static std::future<std::unique_ptr<Synthesizer>> synth;
+    return synth;
+}
+
+}  // namespace
+
+void AudioOutput::prepareSynthesizer()
+{
+    if (prepared().valid())
         return;
-    prepared() = std::async(std::launch::async, [] {
-        std::shared_ptr<AudioOutput> output = open();
-        try {
-            output->synthesizer();
-        } catch (const MediaError&) {
-            // The first tune's open asks again, and shows why.
-        }
-        return output;
-    });
+    try {
+        prepared() = std::async(std::launch::async, [] { return std::make_unique<Synthesizer>(); });
+    } catch (const std::system_error&) {
+        // No thread to be had: the first tune reads the soundfont itself.
+    }
 }
 
 std::shared_ptr<AudioOutput> AudioOutput::acquire()
 {
-    if (auto output = current().lock())
+    static std::weak_ptr<AudioOutput> current;
+    if (auto output = current.lock())
         return output;
-    std::shared_ptr<AudioOutput> output = prepared().valid() ? prepared().get() : open();
-    current() = output;
+    std::shared_ptr<AudioOutput> output = open();
+    current = output;
     return output;
 }
 
@@ -129,36 +162,16 @@ AudioOutput::~AudioOutput()
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     framesMixed = 0;
-    if (synth_)
-        delete_fluid_synth(synth_);
-    if (settings_)
-        delete_fluid_settings(settings_);
 }
 
 fluid_synth_t* AudioOutput::synthesizer()
 {
-    if (synth_)
-        return synth_;
-    const std::string soundfont = findSoundfont();
-    fluid_settings_t* settings = new_fluid_settings();
-    if (!settings)
-        throw mediaError("");
-    fluid_settings_setnum(settings, "synth.sample-rate", kOutputRate);
-    fluid_synth_t* synth = new_fluid_synth(settings);
-    if (!synth) {
-        delete_fluid_settings(settings);
-        throw mediaError("");
+    if (!synth_) {
+        std::unique_ptr<Synthesizer> synth = prepared().valid() ? prepared().get() : std::make_unique<Synthesizer>();
+        const auto lock = lockMusic();
+        synth_ = std::move(synth);
     }
-    readSamplesOnThisThread();
-    if (fluid_synth_sfload(synth, soundfont.c_str(), 1) == FLUID_FAILED) {
-        delete_fluid_synth(synth);
-        delete_fluid_settings(settings);
-        throw mediaError("Couldn't read the soundfont " + soundfont);
-    }
-    const auto lock = lockMusic();
-    settings_ = settings;
-    synth_ = synth;
-    return synth_;
+    return synth_->get();
 }
 
 std::unique_lock<std::mutex> AudioOutput::lockMusic() { return std::unique_lock(music_); }
@@ -170,7 +183,7 @@ void AudioOutput::mixMusic(void* output, std::uint8_t* stream, int length)
     {
         const std::lock_guard lock(self.music_);
         if (self.synth_)
-            fluid_synth_write_s16(self.synth_, frames, stream, 0, kOutputChannels, stream, 1, kOutputChannels);
+            fluid_synth_write_s16(self.synth_->get(), frames, stream, 0, kOutputChannels, stream, 1, kOutputChannels);
     }
     if (self.musicMuted_)
         std::fill_n(stream, length, std::uint8_t{0});

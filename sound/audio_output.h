@@ -10,6 +10,8 @@
 
 namespace vinkora {
 
+class Synthesizer;
+
 // The device's format, 16-bit signed samples interleaved; what SDL's disk
 // driver writes in tests and benchmarks.
 inline constexpr int kOutputRate = 44100;
@@ -26,12 +28,11 @@ public:
     // The open device, opened now if no player holds it. SDL chooses the
     // driver (SDL_AUDIODRIVER may name one). Throws a media error.
     static std::shared_ptr<AudioOutput> acquire();
-    // Opens the device and reads the soundfont at once, on a thread of
-    // their own, for the next acquire to take: a window can be built
-    // meanwhile. Nothing is thrown here; what failed is thrown again by that
-    // acquire, or by the first tune's open. Does nothing while a player holds
-    // the device. Called, like acquire, from the players' thread.
-    static void prepare();
+    // Reads the soundfont into a synthesizer at once, on a thread of its
+    // own, for the first tune to take: a window can be built meanwhile.
+    // Nothing is thrown here; what failed is thrown by that tune's open.
+    // Called, like acquire, from the players' thread.
+    static void prepareSynthesizer();
     ~AudioOutput();
     AudioOutput(const AudioOutput&) = delete;
     AudioOutput& operator=(const AudioOutput&) = delete;
@@ -54,8 +55,7 @@ private:
 
     std::mutex music_;
     std::atomic<bool> musicMuted_{true};
-    fluid_settings_t* settings_ = nullptr;
-    fluid_synth_t* synth_ = nullptr;
+    std::unique_ptr<Synthesizer> synth_;
 };
 
 // Frames mixed since the device opened, 0 while it is closed: where the

@@ -407,8 +407,8 @@ TEST_F(Player, AnUnknownKindOfFileIsRefused)
     EXPECT_EQ(player.mode(), MediaMode::Stopped);
 }
 
-// Asked for at the first tune, or made ahead on a thread of its own: the
-// failure is the same, and it comes at the tune's open.
+// Read at the first tune, or ahead on a thread of its own: the failure is
+// the same, and it comes at the tune's open.
 TEST_F(Player, WithoutASoundfontTheMusicFailsAndTheEffectsPlay)
 {
     const std::string notAFont = file("font.sf2", testTune());
@@ -416,7 +416,7 @@ TEST_F(Player, WithoutASoundfontTheMusicFailsAndTheEffectsPlay)
     for (const bool ahead : {false, true}) {
         SCOPED_TRACE(ahead ? "prepared ahead" : "at the first tune");
         if (ahead)
-            AudioOutput::prepare();
+            AudioOutput::prepareSynthesizer();
         MediaPlayer music;
         music.setFileName(tune);
         for (int attempt = 0; attempt < 2; ++attempt) {
@@ -436,9 +436,9 @@ TEST_F(Player, WithoutASoundfontTheMusicFailsAndTheEffectsPlay)
     }
 }
 
-// The game has the device opened and the soundfont read while its window is
-// built: the first tune's open then only reads the tune.
-TEST_F(Player, ADevicePreparedAheadHasTheSoundfontReadForTheFirstTune)
+// The game has the soundfont read while its window is built: the first
+// tune's open then opens the device and reads the tune.
+TEST_F(Player, ASynthesizerPreparedAheadIsTakenByTheFirstTune)
 {
     const auto timedOpen = [&](MediaPlayer& player) {
         const auto before = Clock::now();
@@ -450,12 +450,11 @@ TEST_F(Player, ADevicePreparedAheadHasTheSoundfontReadForTheFirstTune)
         MediaPlayer player;  // the device closes with its last player
         cold = timedOpen(player);
     }
-    AudioOutput::prepare();
+    AudioOutput::prepareSynthesizer();
     sleepFor(std::chrono::milliseconds(200 + 3 * static_cast<int>(cold)));
     MediaPlayer player;
     const double warm = timedOpen(player);
     EXPECT_LT(warm, cold / 4) << "cold " << cold << " ms";
-    AudioOutput::prepare();  // while the device is held: nothing
     player.play();
     const std::int64_t playFrame = mixedFrames();
     ASSERT_TRUE(waitUntil([&] { return player.mode() != MediaMode::Playing; }));
@@ -490,29 +489,23 @@ TEST_P(NoAudioDevice, EachOpenFailsClearlyAndAtOnce)
     writeFile(tune, testTune());
     writeFile(effect, steadyWave(1000, 100));
 
-    // At the first open, or ahead: then that open throws what failed.
-    for (const bool ahead : {false, true}) {
-        SCOPED_TRACE(ahead ? "prepared ahead" : "at the first open");
-        const auto before = Clock::now();
-        if (ahead)
-            AudioOutput::prepare();
-        MediaPlayer music;
-        MediaPlayer effects;
-        music.setFileName(tune);
-        effects.setFileName(effect);
-        for (MediaPlayer* player : {&music, &effects, &music}) {
-            try {
-                player->open();
-                ADD_FAILURE() << "opened " << player->fileName();
-            } catch (const MediaError& error) {
-                EXPECT_THAT(error.what(), HasSubstr(missing.message));
-            }
-            EXPECT_EQ(player->mode(), MediaMode::NotOpen);
-            player->play();
-            player->stop();
+    MediaPlayer music;
+    MediaPlayer effects;
+    music.setFileName(tune);
+    effects.setFileName(effect);
+    const auto before = Clock::now();
+    for (MediaPlayer* player : {&music, &effects, &music}) {
+        try {
+            player->open();
+            ADD_FAILURE() << "opened " << player->fileName();
+        } catch (const MediaError& error) {
+            EXPECT_THAT(error.what(), HasSubstr(missing.message));
         }
-        EXPECT_LT(millisecondsBetween(before, Clock::now()), 2000.0);
+        EXPECT_EQ(player->mode(), MediaMode::NotOpen);
+        player->play();
+        player->stop();
     }
+    EXPECT_LT(millisecondsBetween(before, Clock::now()), 2000.0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Player, NoAudioDevice,
