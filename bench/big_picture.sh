@@ -9,7 +9,7 @@
 # Targets: window within 1 s, new game within 0.3 s, peak memory under 200 MB.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-$root/build-bench}
+build=$(realpath -m "${1:-$root/build-bench}")  # the game runs from elsewhere
 source "$root/bench/common.sh"
 
 work=$(mktemp -d)

@@ -13,7 +13,7 @@
 # reopen under 5 ms; silence between passes under 50 ms.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-$root/build-bench}
+build=$(realpath -m "${1:-$root/build-bench}")  # the game runs from elsewhere
 seconds=${2:-100}
 source "$root/bench/common.sh"
 
