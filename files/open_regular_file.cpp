@@ -2,7 +2,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
-#include <unistd.h>
+#include <utility>
 
 namespace vinkora {
 
@@ -17,6 +17,7 @@ RegularFileOpening OpenRegularFile(const char* path, int flags)
         opening.error = errno;
         return opening;
     }
+    FileDescriptor file(fd);
     if (::fstat(fd, &opening.info) != 0) {
         opening.error = errno;
     } else if (!S_ISREG(opening.info.st_mode)) {
@@ -24,13 +25,11 @@ RegularFileOpening OpenRegularFile(const char* path, int flags)
     } else {
         // Opened without waiting; read and written as usual from here on.
         const int status = ::fcntl(fd, F_GETFL);
-        if (status >= 0 && ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) == 0) {
-            opening.fd = fd;
-            return opening;
-        }
-        opening.error = errno;
+        if (status >= 0 && ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) == 0)
+            opening.file = std::move(file);
+        else
+            opening.error = errno;
     }
-    ::close(fd);
     return opening;
 }
 

@@ -2,18 +2,20 @@
 
 #include <sys/stat.h>
 
+#include "files/file_descriptor.h"
+
 namespace vinkora {
 
 // What opening a file for the game found. Only a regular file is kept open:
 // a FIFO, a device, a socket or a folder in a file's place is never read, so
 // nothing waits on a FIFO's writer and nothing feeds us without end.
 struct RegularFileOpening {
-    int fd = -1;              // open and blocking, when a regular file was found
+    FileDescriptor file;      // open and blocking, when a regular file was found
     int error = 0;            // errno of a failed open or look at the file
     bool notRegular = false;  // something else stands at the path
     struct stat info {};      // the opened file's, for its size and identity
 
-    bool opened() const { return fd >= 0; }
+    bool opened() const { return file.isOpen(); }
 };
 
 // Opens with `flags` (O_RDONLY, O_WRONLY, ...) without waiting, then looks at

@@ -18,36 +18,11 @@ constexpr int kAccessDenied = 5;
 
 [[noreturn]] void fail(int errorNumber) { throw EInOutError(InOutCodeOf(errorNumber)); }
 
-// An open file descriptor, closed without a check when a failure unwinds.
-class Descriptor {
-public:
-    Descriptor() = default;
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    Descriptor(Descriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-    Descriptor& operator=(Descriptor&& other) noexcept
-    {
-        std::swap(fd_, other.fd_);
-        return *this;
-    }
-
-    int get() const { return fd_; }
-    bool isOpen() const { return fd_ >= 0; }
-    int release() { return std::exchange(fd_, -1); }
-    void close()
-    {
-        // Linux frees the descriptor even when close() is interrupted.
-        if (::close(release()) != 0 && errno != EINTR)
-            fail(errno);
-    }
-
-private:
-    int fd_ = -1;
-};
+void closeOrFail(FileDescriptor& file)
+{
+    if (const int error = file.close())
+        fail(error);
+}
 
 // False when nothing stands at the path; a thing that is no regular file fails with 5.
 bool regularFileAt(const std::string& path, struct stat& info)
@@ -63,14 +38,14 @@ bool regularFileAt(const std::string& path, struct stat& info)
 }
 
 // Only a regular file is opened, without waiting on a FIFO's writer.
-Descriptor openRegular(const std::string& path, int flags)
+FileDescriptor openRegular(const std::string& path, int flags)
 {
-    const RegularFileOpening opening = OpenRegularFile(path.c_str(), flags);
+    RegularFileOpening opening = OpenRegularFile(path.c_str(), flags);
     if (opening.notRegular)
         throw EInOutError(kAccessDenied);
     if (!opening.opened())
         fail(opening.error);
-    return Descriptor(opening.fd);
+    return std::move(opening.file);
 }
 
 void writeAll(int fd, std::string_view bytes)
@@ -104,7 +79,7 @@ std::string resolvedPath(const std::string& path)
 
 // A new file beside `target`, named after it; its errno when none can be made.
 struct TemporaryFile {
-    Descriptor file;
+    FileDescriptor file;
     std::string path;
     int errorNumber = 0;
 };
@@ -120,7 +95,7 @@ TemporaryFile createBeside(const std::string& target)
         temporary.path = folder + "." + name + "." + std::to_string(::getpid()) + "." + std::to_string(++counter);
         const int fd = ::open(temporary.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
         if (fd >= 0) {
-            temporary.file = Descriptor(fd);
+            temporary.file = FileDescriptor(fd);
             return temporary;
         }
         if (errno != EEXIST && errno != EINTR)
@@ -148,31 +123,32 @@ private:
     bool kept_ = false;
 };
 
-void rewriteInPlace(Descriptor& file, std::string_view bytes)
+void rewriteInPlace(FileDescriptor& file, std::string_view bytes)
 {
     if (::ftruncate(file.get(), 0) != 0)
         fail(errno);
     writeAll(file.get(), bytes);
     syncToDisk(file.get());
-    file.close();
+    closeOrFail(file);
 }
 
 }  // namespace
 
 InputFile::InputFile(const std::string& path)
 {
+    // Looked at first: a socket in the file's place cannot even be opened.
     struct stat info {};
     if (!regularFileAt(path, info))
         fail(ENOENT);
-    fd_ = openRegular(path, O_RDONLY).release();
+    file_ = openRegular(path, O_RDONLY);
 }
 
-InputFile::~InputFile() { Descriptor discard(fd_); }
+InputFile::~InputFile() = default;
 
 std::size_t InputFile::read(char* into, std::size_t capacity)
 {
     for (;;) {
-        const ssize_t count = ::read(fd_, into, capacity);
+        const ssize_t count = ::read(file_.get(), into, capacity);
         if (count >= 0)
             return static_cast<std::size_t>(count);
         if (errno != EINTR)
@@ -180,7 +156,7 @@ std::size_t InputFile::read(char* into, std::size_t capacity)
     }
 }
 
-void InputFile::close() { Descriptor(std::exchange(fd_, -1)).close(); }
+void InputFile::close() { closeOrFail(file_); }
 
 void WriteWholeFile(const std::string& path, std::string_view bytes)
 {
@@ -190,7 +166,7 @@ void WriteWholeFile(const std::string& path, std::string_view bytes)
     const std::string target = exists ? resolvedPath(path) : path;
     // Opening the old file for writing first tells a file that may not be
     // written (5) from a folder that may not be written.
-    Descriptor old;
+    FileDescriptor old;
     if (exists)
         old = openRegular(target, O_WRONLY);
 
@@ -206,7 +182,7 @@ void WriteWholeFile(const std::string& path, std::string_view bytes)
         fail(errno);
     writeAll(temporary.file.get(), bytes);
     syncToDisk(temporary.file.get());
-    temporary.file.close();
+    closeOrFail(temporary.file);
     if (::rename(temporary.path.c_str(), target.c_str()) != 0)
         fail(errno);
     cleanup.keep();

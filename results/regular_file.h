@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "files/file_descriptor.h"
 #include "results/text_reader.h"
 
 // Result files on disk. Only regular files are opened: a FIFO, device, socket
@@ -22,7 +23,7 @@ public:
     void close();
 
 private:
-    int fd_ = -1;
+    FileDescriptor file_;
 };
 
 // Replaces the file's whole content. The bytes go to a new file in the same

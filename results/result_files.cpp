@@ -20,7 +20,7 @@ void ReadLastResult(const std::string& path, std::int32_t& score, std::int32_t& 
 
 void EmptyLastResult(const std::string& path) { WriteWholeFile(path, {}); }
 
-void ReadBestFive(const std::string& path, const std::function<void(int, const ResultRow&)>& onRow)
+void ReadBestFive(const std::string& path, const RowCallback& onRow)
 {
     InputFile file(path);
     TextReader text(file);

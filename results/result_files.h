@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 
 #include "results/result_row.h"
@@ -27,7 +26,7 @@ void EmptyLastResult(const std::string& path);
 
 // Reads rows 1 to 5 in order; onRow(index 0 to 4, row) runs as soon as a row's
 // third line has been read, before the next row is read.
-void ReadBestFive(const std::string& path, const std::function<void(int, const ResultRow&)>& onRow);
+void ReadBestFive(const std::string& path, const RowCallback& onRow);
 
 // Fifteen lines: name, points, seconds for rows 1 to 5, each ending in CR LF.
 void WriteBestFive(const std::string& path, const BestFiveTable& table);

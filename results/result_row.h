@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace vinkora {
@@ -19,5 +20,8 @@ struct ResultRow {
 };
 
 using BestFiveTable = std::array<ResultRow, kRowCount>;  // [0] is row 1, the best
+
+// Told of each row read: its index, 0 to 4, and the row.
+using RowCallback = std::function<void(int, const ResultRow&)>;
 
 }  // namespace vinkora

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 
 #include "results/result_row.h"
@@ -9,8 +8,6 @@
 
 // The two result files as bytes, apart from opening and closing them.
 namespace vinkora {
-
-using RowCallback = std::function<void(int, const ResultRow&)>;
 
 // "<score> <seconds>\r\n"
 std::string LastResultBytes(std::int32_t score, std::int32_t seconds);

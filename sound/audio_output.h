@@ -21,7 +21,7 @@ inline constexpr int kOutputFrames = 1024;  // one buffer, 23 ms
 // The one audio device of the run, shared by the players: effects on SDL
 // mixer channels and the music, rendered by FluidSynth into the mixer's music
 // hook. Opened at the first open of a player and closed when the last player
-// holding it goes. The synthesizer reads its soundfont once, at the first
+// holding it goes. The synthesizer reads its soundfont once, for the first
 // tune, and every tune after that is only a new MIDI file player on it.
 class AudioOutput {
 public:
@@ -37,8 +37,9 @@ public:
     AudioOutput(const AudioOutput&) = delete;
     AudioOutput& operator=(const AudioOutput&) = delete;
 
-    // The synthesizer with its soundfont, made at the first call. Throws a
-    // media error when no soundfont can be found or read.
+    // The synthesizer with its soundfont: the prepared one at the first call,
+    // or one made then. Throws a media error when no soundfont can be found
+    // or read.
     fluid_synth_t* synthesizer();
     // Held while a tune's player is set up or taken down, so that the mixing
     // never renders a half-made one.

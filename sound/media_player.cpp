@@ -158,17 +158,17 @@ void MediaPlayer::open()
         throw mediaError("Unknown sound file extension (." + extension + ")");
     // The file is read and checked before the device is asked for.
     std::vector<std::uint8_t> bytes = readSoundFile(fileName_);
-    if (extension == "mid") {
-        MidiTune tune = readMidiTune(fileName_, std::move(bytes));
-        std::shared_ptr<AudioOutput> output = output_ ? output_ : AudioOutput::acquire();
-        output_ = output;
-        media_ = std::make_unique<Tune>(*output, std::move(tune));
-    } else {
-        if (!isWave(bytes))
-            throw mediaError(fileName_ + ": not a wave sound (no RIFF WAVE header)");
-        output_ = output_ ? output_ : AudioOutput::acquire();
+    std::optional<MidiTune> tune;
+    if (extension == "mid")
+        tune = readMidiTune(fileName_, std::move(bytes));
+    else if (!isWave(bytes))
+        throw mediaError(fileName_ + ": not a wave sound (no RIFF WAVE header)");
+    if (!output_)
+        output_ = AudioOutput::acquire();
+    if (tune)
+        media_ = std::make_unique<Tune>(*output_, std::move(*tune));
+    else
         media_ = std::make_unique<Wave>(fileName_, bytes);
-    }
 }
 
 void MediaPlayer::play()

@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include "files/open_regular_file.h"
@@ -12,19 +11,6 @@
 namespace vinkora {
 
 namespace {
-
-// Closes the descriptor however the reading ends.
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    ~FileDescriptor() { ::close(fd_); }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
 
 MediaError failure(const char* what, const std::string& name, const char* why)
 {
@@ -40,8 +26,7 @@ std::vector<std::uint8_t> readSoundFile(const std::string& name)
         throw failure("Couldn't open", name, "not a regular file");
     if (!opening.opened())
         throw failure("Couldn't open", name, std::strerror(opening.error));
-    const int fd = opening.fd;
-    const FileDescriptor file(fd);
+    const int fd = opening.file.get();  // closed with the opening
 
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(opening.info.st_size));
     std::size_t done = 0;

@@ -156,14 +156,18 @@ BestFiveTable tableOf(const BestFiveVariables& v)
     return table;
 }
 
+void setRow(BestFiveVariables& v, std::size_t i, const ResultRow& row)
+{
+    v.RowNames[i] = row.name;
+    v.RowPoints[i] = row.points;
+    v.RowTimes[i] = row.seconds;
+}
+
 // The first five of the given rows become the table.
 void setRows(BestFiveVariables& v, std::span<const ResultRow> rows)
 {
-    for (std::size_t i = 0; i < v.RowNames.size() && i < rows.size(); ++i) {
-        v.RowNames[i] = rows[i].name;
-        v.RowPoints[i] = rows[i].points;
-        v.RowTimes[i] = rows[i].seconds;
-    }
+    for (std::size_t i = 0; i < v.RowNames.size() && i < rows.size(); ++i)
+        setRow(v, i, rows[i]);
 }
 
 }  // namespace
@@ -231,10 +235,7 @@ void TOKRightDlg::LoadResults()
     ReadLastResult(kLastResultFile, v.LastScore, v.LastTime);
     v.NewRank = kRowCount + 1;
     ReadBestFive(kBestFiveFile, [&v](int index, const ResultRow& row) {
-        const auto i = static_cast<std::size_t>(index);
-        v.RowNames[i] = row.name;
-        v.RowPoints[i] = row.points;
-        v.RowTimes[i] = row.seconds;
+        setRow(v, static_cast<std::size_t>(index), row);
         if (row.points < v.LastScore)
             --v.NewRank;
     });

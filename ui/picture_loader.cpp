@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include "board/error.h"
 #include "files/open_regular_file.h"
@@ -180,14 +179,11 @@ QImage loadPicture(const std::string& name)
     QString path = QString::fromStdString(name);
     path.replace(QLatin1Char('\\'), QLatin1Char('/'));
     // Only a regular file is read, and its size bounds what is read.
-    const RegularFileOpening opening = OpenRegularFile(QFile::encodeName(path).constData(), O_RDONLY);
-    if (!opening.opened())
-        throw cannotOpen(name);
+    RegularFileOpening opening = OpenRegularFile(QFile::encodeName(path).constData(), O_RDONLY);
     QFile file;
-    if (!file.open(opening.fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(opening.fd);
+    if (!opening.opened() || !file.open(opening.file.get(), QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
         throw cannotOpen(name);
-    }
+    opening.file.release();  // the QFile closes it from here on
     const struct stat& status = opening.info;
 
     const FileIdentity identity{status.st_dev, status.st_ino, status.st_size, status.st_mtim.tv_sec,

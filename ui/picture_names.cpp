@@ -3,49 +3,48 @@
 #include <algorithm>
 #include <array>
 
+#include "board/deal.h"
+
 namespace vinkora {
 
 namespace {
 
-struct Named {
-    std::string_view file;
-    const char* name;  // UTF-8
+// What each drawing shows, in a word or two, in the order of the card faces.
+constexpr std::array<const char*, kPairCount> kNames = {  // UTF-8
+    "krumpliaratis",         // tech16
+    "kolba",                 // chem16
+    "gaublys",               // earth16
+    "mikroschema",           // chip16
+    "kelio kūgis",           // constr16
+    "gamykla",               // factry16
+    "monetos",               // Financ16
+    "rankos paspaudimas",    // handsh16
+    "laivas",                // ship16
+    "miestas",               // skylin16
+    "bangos",                // waves16
+    "žadintuvas",            // alarm16
+    "knyga",                 // bookshut16
+    "skaičiuotuvas",         // calculat16
+    "kompiuteris",           // comppc16
+    "diskelis",              // floppy16
+    "rodyklė aukštyn",       // ARROW3U16
+    "lemputė",               // BULBOFF16
+    "kompaktinis diskas",    // CDDRIVE16
+    "vaistinėlė",            // FIRSTAID16
+    "smėlio laikrodis",      // HOURGLAS16
+    "raktas",                // KEY16
+    "spyna",                 // LOCKSHUT16
+    "šiukšliadėžė",          // TRASH16
 };
-
-// What each drawing shows, in a word or two.
-constexpr std::array<Named, 24> kNames = {{
-    {"paveiksliukai\\tech16.bmp", "krumpliaratis"},
-    {"paveiksliukai\\chem16.bmp", "kolba"},
-    {"paveiksliukai\\earth16.bmp", "gaublys"},
-    {"paveiksliukai\\chip16.bmp", "mikroschema"},
-    {"paveiksliukai\\constr16.bmp", "kelio kūgis"},
-    {"paveiksliukai\\factry16.bmp", "gamykla"},
-    {"paveiksliukai\\Financ16.bmp", "monetos"},
-    {"paveiksliukai\\handsh16.bmp", "rankos paspaudimas"},
-    {"paveiksliukai\\ship16.bmp", "laivas"},
-    {"paveiksliukai\\skylin16.bmp", "miestas"},
-    {"paveiksliukai\\waves16.bmp", "bangos"},
-    {"paveiksliukai\\alarm16.bmp", "žadintuvas"},
-    {"paveiksliukai\\bookshut16.bmp", "knyga"},
-    {"paveiksliukai\\calculat16.bmp", "skaičiuotuvas"},
-    {"paveiksliukai\\comppc16.bmp", "kompiuteris"},
-    {"paveiksliukai\\floppy16.bmp", "diskelis"},
-    {"paveiksliukai\\ARROW3U16.bmp", "rodyklė aukštyn"},
-    {"paveiksliukai\\BULBOFF16.bmp", "lemputė"},
-    {"paveiksliukai\\CDDRIVE16.bmp", "kompaktinis diskas"},
-    {"paveiksliukai\\FIRSTAID16.bmp", "vaistinėlė"},
-    {"paveiksliukai\\HOURGLAS16.bmp", "smėlio laikrodis"},
-    {"paveiksliukai\\KEY16.bmp", "raktas"},
-    {"paveiksliukai\\LOCKSHUT16.bmp", "spyna"},
-    {"paveiksliukai\\TRASH16.bmp", "šiukšliadėžė"},
-}};
 
 }  // namespace
 
 QString PictureName(std::string_view file)
 {
-    const auto it = std::find_if(kNames.begin(), kNames.end(), [&](const Named& named) { return named.file == file; });
-    return it == kNames.end() ? QString() : QString::fromUtf8(it->name);
+    const auto it = std::find(PictureFiles.begin(), PictureFiles.end(), file);
+    if (it == PictureFiles.end())
+        return {};
+    return QString::fromUtf8(kNames[static_cast<std::size_t>(it - PictureFiles.begin())]);
 }
 
 }  // namespace vinkora

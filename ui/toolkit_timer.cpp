@@ -80,10 +80,7 @@ void ToolkitTimer::setHandler(std::function<void()> onTick)
 
 void ToolkitTimer::tick()
 {
-    if (sleeping_) {
-        sleeping_ = false;
-        timer_->start(tickMs_);  // back to the usual rhythm, unless the handler sleeps again
-    }
+    wake();  // a sleep ends at its tick: back to the usual rhythm, unless the handler sleeps again
     // A copy: the handler may replace itself while it runs.
     if (const auto onTick = onTick_)
         guarded(onTick);
