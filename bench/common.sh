@@ -14,12 +14,12 @@ bench_build() {
 }
 
 # bench_game BUILD_DIR: a copy of the staged game in $work/game, with the
-# result files a played game leaves (no result waiting, the reset table), so
+# result files of a fresh game folder (no result waiting, the reset table), so
 # that start-up shows no box.
 bench_game() {
   cp -r "$1/game" "$work/game"
-  : >"$work/game/vinkora.dat"
-  for _ in 1 2 3 4 5; do printf 'ne\xfeinomas\r\n0\r\n0\r\n'; done >"$work/game/vinkora.bst"
+  rm -f "$work/game/vinkora.dat" "$work/game/vinkora.bst"
+  cmake -DDIR="$work/game" -P "$root/app/seed_results.cmake"
 }
 
 # The machine and the date, for the figures' heading.
@@ -35,3 +35,8 @@ bench_xvfb() {
   for _ in $(seq 200); do [ -s "$work/display" ] && break; sleep 0.05; done
   export DISPLAY=:$(cat "$work/display")
 }
+
+# cpu PID: its CPU time so far (utime + stime), in clock ticks.
+cpu() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+# switches PID: the context switches of all its threads so far.
+switches() { cat /proc/"$1"/task/*/status | awk '/ctxt_switches/ { n += $2 } END { print n }'; }

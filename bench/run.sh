@@ -36,7 +36,6 @@ runs=${1:-7}
 idle=${2:-30}
 builds=${3:-1}
 source "$root/bench/common.sh"
-jobs=$(nproc)
 
 work=$(mktemp -d)
 pids=()
@@ -76,8 +75,6 @@ for _ in $(seq "$runs"); do
 done
 
 # Idle and memory, both at once in every run.
-cpu() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
-switches() { cat /proc/"$1"/task/*/status | awk '/ctxt_switches/ { n += $2 } END { print n }'; }
 hwm() { awk '/VmHWM/ { print $2 }' "/proc/$1/status"; }
 anon() { awk '/RssAnon/ { print $2 }' "/proc/$1/status"; }
 hz=$(getconf CLK_TCK)
@@ -119,7 +116,7 @@ ag=$(column 4 "$work/memory"); ab=$(column 5 "$work/memory")
 ck=$(median <"$work/clicks"); ckmax=$(sort -g "$work/clicks" | tail -1); ckn=$(wc -l <"$work/clicks")
 bs=$( [ -s "$work/build.s" ] && median <"$work/build.s" || echo 0)
 
-echo "Vinkora benchmark, $(date -u '+%Y-%m-%d %H:%M UTC'): $(uname -srm), $jobs x $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ *//')"
+echo "Vinkora benchmark: $(bench_machine)"
 echo "medians of $runs runs (idle: $idle s each); build: $builds clean build(s)"
 echo
 echo "| Figure | Game | Floor | Ratio | Target |"

@@ -22,7 +22,6 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
-#include <vector>
 
 #include "e2e/face_pictures.h"
 #include "e2e/x_screen.h"

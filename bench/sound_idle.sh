@@ -44,10 +44,6 @@ SDL_DISKAUDIOFILE=$work/bare.raw "$bare" loop vinkora.mid $((seconds + 10)) >"$w
 barePid=$!
 pids+=($barePid)
 
-# CPU time in clock ticks, and the context switches of every thread.
-cpu() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
-switches() { cat /proc/"$1"/task/*/status | awk '/ctxt_switches/ { n += $2 } END { print n }'; }
-
 sleep 3  # past start-up: the window, the device and the soundfont
 read -r gameCpu0 bareCpu0 gameCtx0 bareCtx0 < <(echo "$(cpu $game) $(cpu $barePid) $(switches $game) $(switches $barePid)")
 sleep "$seconds"

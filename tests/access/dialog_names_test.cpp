@@ -2,7 +2,6 @@
 // reads them: every label, button and box has a name; a button's is its text.
 
 #include <QAccessible>
-#include <QLineEdit>
 #include <QPushButton>
 #include <functional>
 #include <gtest/gtest.h>

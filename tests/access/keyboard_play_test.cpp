@@ -92,7 +92,7 @@ TEST(KeyboardPlay, AWholeGameIsWonWithKeysAndTheNamesReadAloud)
         EXPECT_TRUE(rig.nameOf(form.Image(cell)).endsWith(kPair)) << cell;
     EXPECT_EQ(rig.nameOf(form.Label1), QStringLiteral("Taškai: %1").arg(25 + 3 * 24 - misses));
     EXPECT_TRUE(rig.state.GameWon);
-    EXPECT_NE(std::find(rig.log.begin(), rig.log.end(), "best-five"), rig.log.end());
+    EXPECT_TRUE(Logs(rig.log, "best-five"));
     EXPECT_TRUE(rig.errors.messages().empty());
 }
 

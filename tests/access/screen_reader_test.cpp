@@ -3,8 +3,6 @@
 // AT-SPI bridge switched on, and a reader on pyatspi (the library Orca uses).
 // The cards are turned with keys sent by xdotool.
 
-#include <QDir>
-#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
@@ -17,6 +15,7 @@
 #include <optional>
 #include <vector>
 
+#include "support/work_folder.h"
 #include "support/x_server.h"
 
 namespace vinkora::testing {
@@ -140,18 +139,6 @@ std::vector<Seen> parseLines(const QByteArray& output)
     return seen;
 }
 
-// The game folder copied, so that the game writes nothing in the build.
-void copyFolder(const QString& from, const QString& to)
-{
-    QDirIterator files(from, QDir::Files, QDirIterator::Subdirectories);
-    while (files.hasNext()) {
-        const QString file = files.next();
-        const QString target = to + "/" + QDir(from).relativeFilePath(file);
-        QDir().mkpath(QFileInfo(target).path());
-        QFile::copy(file, target);
-    }
-}
-
 class ScreenReader : public ::testing::Test {
 protected:
     void SetUp() override
@@ -163,7 +150,7 @@ protected:
         env_ = session_->environment();
         env_.insert("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
         env_.insert("SDL_AUDIODRIVER", "dummy");
-        copyFolder(QStringLiteral(VINKORA_STAGE_DIR), folder_.path());
+        ASSERT_TRUE(CopyFolder(QStringLiteral(VINKORA_STAGE_DIR), folder_.path())) << "the staged game not copied";
         game_.setWorkingDirectory(folder_.path());
         game_.setProcessEnvironment(env_);
         game_.setProcessChannelMode(QProcess::ForwardedChannels);

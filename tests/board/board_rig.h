@@ -4,6 +4,7 @@
 // them the way the window would: a disabled cell takes no click, a stopped
 // timer delivers no tick.
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <set>
@@ -17,6 +18,12 @@
 namespace vinkora::testing {
 
 using Log = std::vector<std::string>;
+
+// Whether the log holds this entry.
+inline bool Logs(const Log& log, const std::string& entry)
+{
+    return std::find(log.begin(), log.end(), entry) != log.end();
+}
 
 inline const std::string kBack(kCardBackFile);
 

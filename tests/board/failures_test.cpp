@@ -178,10 +178,7 @@ INSTANTIATE_TEST_SUITE_P(
         EndedGame{"onScore",
                   [](Rig& rig) {
                       rig.state.Score = 1;
-                      rig.click(1);
-                      rig.click(3);
-                      rig.flipTick();
-                      rig.flipTick();
+                      rig.missAndTurnBack(1, 3);
                   },
                   5},
         EndedGame{"onTime",

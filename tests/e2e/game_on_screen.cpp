@@ -1,10 +1,10 @@
 #include "game_on_screen.h"
 
-#include <QDir>
 #include <QFile>
 #include <csignal>
 #include <thread>
 
+#include "support/work_folder.h"
 #include "ui/cell_table.h"
 
 namespace vinkora::testing {
@@ -14,19 +14,6 @@ using namespace std::chrono_literals;
 
 constexpr QPoint kWindowPosition{185, 101};
 constexpr QSize kScreen{640, 480};
-
-bool copyFolder(const QString& from, const QString& to)
-{
-    const QDir source(from);
-    if (!QDir().mkpath(to))
-        return false;
-    for (const QFileInfo& entry : source.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
-        const QString target = to + "/" + entry.fileName();
-        if (entry.isDir() ? !copyFolder(entry.filePath(), target) : !QFile::copy(entry.filePath(), target))
-            return false;
-    }
-    return true;
-}
 
 bool writeFile(const QString& path, const QByteArray& bytes)
 {
@@ -58,7 +45,7 @@ std::string GameOnScreen::start(const GameFiles& files, const QProcessEnvironmen
     if (x_.size() != kScreen)
         return "the screen is not 640 x 480";
     const QString game = folder_.filePath("game");
-    if (!folder_.isValid() || !copyFolder(QStringLiteral(VINKORA_STAGE_DIR), game))
+    if (!folder_.isValid() || !CopyFolder(QStringLiteral(VINKORA_STAGE_DIR), game))
         return "the staged game folder could not be copied";
     if (!writeFile(game + "/vinkora.dat", files.lastResult) || !writeFile(game + "/vinkora.bst", files.bestFive))
         return "the result files could not be written";

@@ -24,4 +24,8 @@ private:
     QTemporaryDir dir_;
 };
 
+// Copies a folder with everything in it, making `to` if need be; false when
+// something could not be copied.
+bool CopyFolder(const QString& from, const QString& to);
+
 }  // namespace vinkora::testing

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QTest>
 #include <QTimer>
 #include <chrono>
@@ -9,6 +8,7 @@
 
 #include "board/error.h"
 #include "tests/support/error_recorder.h"
+#include "tests/support/event_loop.h"
 #include "ui/toolkit_timer.h"
 
 namespace vinkora::testing {
@@ -31,13 +31,6 @@ struct TickLog {
 
 // Runs the event loop itself for a while: QTest::qWait sleeps 10 ms between
 // its rounds, which would hide ticks that come oftener.
-void runEventLoop(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
 TEST(ToolkitTimer, StartsAsToldAndKeepsItsInterval)
 {
     ToolkitTimer on(150, true);

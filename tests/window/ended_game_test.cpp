@@ -12,19 +12,13 @@ namespace {
 
 QImage glyphOf(const TForm1& form) { return form.SpeedButton1->glyph().convertToFormat(QImage::Format_RGB32); }
 
-bool logs(const Log& log, const std::string& entry)
-{
-    return std::find(log.begin(), log.end(), entry) != log.end();
-}
-
 TEST(EndedGame, AWinWithTheWinFaceMissingIsStillWonWhenTheClockReaches999)
 {
     WindowRig rig;
     rig.folder.remove("vinkora.bmp");
     TForm1& form = rig.open();
     const QImage startFace = glyphOf(form);
-    for (int cell = 1; cell <= 48; ++cell)
-        rig.clickCell(cell);
+    rig.clickEveryCell();
     ASSERT_EQ(rig.errors.messages(), std::vector<std::string>{"Cannot open file paveiksliukai\\vinkora.bmp"});
     ASSERT_TRUE(rig.state.GameWon);
     ASSERT_TRUE(form.Timer2.enabled());  // the win sequence stopped before the clock
@@ -38,7 +32,7 @@ TEST(EndedGame, AWinWithTheWinFaceMissingIsStillWonWhenTheClockReaches999)
     EXPECT_EQ(form.Label2->caption(), "999");
     EXPECT_TRUE(rig.state.GameWon);
     EXPECT_FALSE(rig.state.GameLost);
-    EXPECT_FALSE(logs(rig.log, "effect:loss"));
+    EXPECT_FALSE(Logs(rig.log, "effect:loss"));
     EXPECT_EQ(glyphOf(form), startFace);  // no loss face
     EXPECT_EQ(form.Label1->caption(), "97        ");
     for (int cell = 1; cell <= 48; ++cell)

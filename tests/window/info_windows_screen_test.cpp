@@ -2,7 +2,6 @@
 // their keys, as the player sees them, pixel for pixel against their
 // definitions; a second F1 opens nothing; Enter and Space close them.
 
-#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -10,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "info_window_pixels.h"
+#include "support/work_folder.h"
 #include "support/x_server.h"
 
 namespace vinkora::testing {
@@ -19,21 +19,17 @@ constexpr QSize kScreen{640, 480};
 
 // The staged game's files in a folder of the test's own, with result files
 // that the start-up reads without complaint: no result waiting, a reset table.
-void copyGameFolder(const QString& to)
+bool copyGameFolder(const QString& to)
 {
-    const QDir stage(QStringLiteral(VINKORA_STAGE_DIR));
-    QDir(to).mkdir("paveiksliukai");
-    for (const QString& name : stage.entryList(QDir::Files))
-        if (name != "vinkora")  // run from where it was built
-            QFile::copy(stage.filePath(name), to + "/" + name);
-    for (const QString& name : QDir(stage.filePath("paveiksliukai")).entryList(QDir::Files))
-        QFile::copy(stage.filePath("paveiksliukai/" + name), to + "/paveiksliukai/" + name);
+    if (!CopyFolder(QStringLiteral(VINKORA_STAGE_DIR), to))
+        return false;
     QFile results(to + "/vinkora.dat");
     results.open(QIODevice::WriteOnly);
     QFile table(to + "/vinkora.bst");
     table.open(QIODevice::WriteOnly);
     for (int row = 0; row < 5; ++row)
         table.write("ne\xFEinomas\r\n0\r\n0\r\n");
+    return true;
 }
 
 class RealGame : public ::testing::Test {
@@ -42,7 +38,7 @@ protected:
     {
         ASSERT_FALSE(server_.display().isEmpty()) << "Xvfb did not start";
         ASSERT_TRUE(folder_.isValid());
-        copyGameFolder(folder_.path());
+        ASSERT_TRUE(copyGameFolder(folder_.path())) << "the staged game not copied";
         QProcessEnvironment environment = server_.environment();
         environment.insert("SDL_AUDIODRIVER", "dummy");
         game_.setWorkingDirectory(folder_.path());

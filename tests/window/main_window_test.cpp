@@ -9,9 +9,7 @@
 #include "ui/auto_size_label.h"
 #include "ui/cell_table.h"
 #include "ui/face_button.h"
-#include "ui/about_window.h"
 #include "ui/best_five_window.h"
-#include "ui/help_window.h"
 #include "window_rig.h"
 
 namespace vinkora::testing {

@@ -86,8 +86,7 @@ const ClockCase kClockCases[] = {
      }},
     {"afterAWin",
      [](WindowRig& rig) {
-         for (int cell = 1; cell <= kCellCount; ++cell)
-             rig.clickCell(cell);
+         rig.clickEveryCell();
          ASSERT_TRUE(rig.state.GameWon);
      },
      nothing, 1, false, nothing},

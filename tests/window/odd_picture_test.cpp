@@ -1,4 +1,3 @@
-#include <QDir>
 #include <QFile>
 #include <chrono>
 #include <condition_variable>

@@ -19,8 +19,7 @@ TEST(Play, APerfectGameThroughTheCellHandlers)
     WindowRig rig;
     TForm1& form = rig.open();
     rig.log.clear();
-    for (int cell = 1; cell <= 48; ++cell)
-        rig.clickCell(cell);
+    rig.clickEveryCell();
 
     EXPECT_TRUE(rig.errors.messages().empty());
     EXPECT_EQ(form.Label1->caption(), "97        ");

@@ -2,15 +2,14 @@
 // recording players.
 
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QTest>
-#include <QTimer>
 #include <algorithm>
 #include <gtest/gtest.h>
 
 #include "board/board_rig.h"
 #include "recording_player.h"
 #include "support/error_recorder.h"
+#include "support/event_loop.h"
 #include "ui/toolkit_timer.h"
 #include "ui/window_sounds.h"
 
@@ -19,13 +18,6 @@ namespace {
 
 using namespace std::chrono_literals;
 using Sent = std::vector<std::string>;
-
-void runEventLoop(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
-    loop.exec();
-}
 
 // The board, its fakes, and the sounds on two recording players with the
 // music timer ticking for real.

@@ -20,12 +20,6 @@ struct WonGameRig : WindowRig {
     }
     ~WonGameRig() { BestFive() = BestFiveVariables{}; }
 
-    // All 48 cards in pairs, as a player clicks them: 97 points.
-    void winGame()
-    {
-        for (int cell = 1; cell <= kCellCount; ++cell)
-            clickCell(cell);
-    }
     QByteArray seconds() const { return QByteArray::number(state.ElapsedSeconds); }
     Log effects() const
     {
@@ -59,7 +53,7 @@ TEST(WonGame, OpensTheBestFiveWindowAfterTheWinEffectAndKeepsTheName)
         EXPECT_EQ(window.focusWidget(), window.Edit1);
         enterName(window, "Laimėtojas");
     }));
-    rig.winGame();
+    rig.clickEveryCell();
     EXPECT_EQ(script.openings().size(), 1u);
     EXPECT_TRUE(rig.errors.messages().empty());
     EXPECT_EQ(fileBytes("vinkora.bst"), tableBytes({{"Laim\xEBtoja", 97, rig.state.ElapsedSeconds},
@@ -79,7 +73,7 @@ TEST(WonGame, TheSecondWinOfARunReadsTheTableTheFirstWrote)
     TForm1& form = rig.open();
     ModalScript script;
     script.then(onBestFive([](TOKRightDlg& window) { enterName(window, "Pirmas"); }));
-    rig.winGame();
+    rig.clickEveryCell();
     const int firstSeconds = rig.state.ElapsedSeconds;
 
     form.Naujas1Click();
@@ -88,7 +82,7 @@ TEST(WonGame, TheSecondWinOfARunReadsTheTableTheFirstWrote)
         EXPECT_EQ(window.Edit1->y(), 120) << "equal points rank below";
         enterName(window, "Antras");
     }));
-    rig.winGame();
+    rig.clickEveryCell();
     EXPECT_EQ(script.openings().size(), 2u);
     EXPECT_TRUE(rig.errors.messages().empty());
     EXPECT_EQ(fileBytes("vinkora.bst"), tableBytes({{"Pirmas", 97, firstSeconds},
@@ -105,7 +99,7 @@ TEST(WonGame, AFailingSaveEndsTheWinBeforeTheEffectAndTheWindow)
     rig.folder.makeFolder("vinkora.dat");  // no file can be written there
     TForm1& form = rig.open();
     ModalScript script;  // no steps: a window that opens is closed and counted
-    rig.winGame();
+    rig.clickEveryCell();
     EXPECT_TRUE(script.openings().empty());
     EXPECT_EQ(rig.errors.messages(), std::vector<std::string>{"File access denied"});
     EXPECT_EQ(std::count(rig.log.begin(), rig.log.end(), "effect:win"), 0);

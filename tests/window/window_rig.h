@@ -48,6 +48,13 @@ struct WindowRig {
     {
         clickAt(form->Image(cell)->geometry().topLeft() + QPoint(4, 4));
     }
+    // Every cell in order: with the rig's deal, the 24 pairs one after the
+    // other and the game won with 97 points.
+    void clickEveryCell()
+    {
+        for (int cell = 1; cell <= kCellCount; ++cell)
+            clickCell(cell);
+    }
     bool showsFile(int cell, const char* file) const
     {
         return form->Image(cell)->picture() == loadPicture(file);

@@ -3,13 +3,13 @@
 
 #include <QAction>
 #include <QDialog>
-#include <QEventLoop>
 #include <QTimer>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "sound/audio_output.h"
 #include "sound_fixture.h"
+#include "support/event_loop.h"
 #include "ui/window_sounds.h"
 #include "window_rig.h"
 
@@ -17,13 +17,6 @@ namespace vinkora::testing {
 namespace {
 
 using ::testing::HasSubstr;
-
-void runEventLoop(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
-    loop.exec();
-}
 
 constexpr std::int64_t kBuffer = kOutputFrames;
 constexpr std::int64_t kTick = framesOf(ToolkitTimer::kShortestTickMs + 50);  // and some for a busy machine
@@ -58,15 +51,6 @@ struct SoundWindow {
     {
         rig.form.reset();
         return audio.capture();
-    }
-    void perfectGame()
-    {
-        for (int cell = 1; cell <= 48; ++cell)
-            rig.clickCell(cell);
-    }
-    bool logged(const std::string& entry) const
-    {
-        return std::find(rig.log.begin(), rig.log.end(), entry) != rig.log.end();
     }
 
     DiskAudio audio;
@@ -229,7 +213,7 @@ TEST_P(EndEffect, IsHeard)
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowSound, EndEffect,
-                         ::testing::Values(EndCase{"WinAfterThe24thPair", [](SoundWindow& w) { w.perfectGame(); },
+                         ::testing::Values(EndCase{"WinAfterThe24thPair", [](SoundWindow& w) { w.rig.clickEveryCell(); },
                                                    Effect::Win},
                                            EndCase{"LossOnScore",
                                                    [](SoundWindow& w) {
@@ -332,12 +316,12 @@ void missAndTurnBack(SoundWindow& w, int first, int second)
 INSTANTIATE_TEST_SUITE_P(
     WindowSound, MissingEffectFile,
     ::testing::Values(
-        EffectFault{"Match", Effect::Match, [](SoundWindow& w) { w.perfectGame(); }, 24,
+        EffectFault{"Match", Effect::Match, [](SoundWindow& w) { w.rig.clickEveryCell(); }, 24,
                     [](SoundWindow& w) {
                         EXPECT_EQ(w.rig.state.PairsFound, 24);
                         EXPECT_EQ(w.rig.state.Score, 97);
                         EXPECT_FALSE(w.rig.state.GameWon) << "the win check is not reached";
-                        EXPECT_FALSE(w.logged("save 97 0"));
+                        EXPECT_FALSE(Logs(w.rig.log, "save 97 0"));
                     }},
         EffectFault{"Miss", Effect::Miss,
                     [](SoundWindow& w) {
@@ -351,12 +335,12 @@ INSTANTIATE_TEST_SUITE_P(
                         EXPECT_TRUE(w.rig.form->Image(3)->isEnabled());
                         EXPECT_TRUE(w.rig.showsFile(3, "paveiksliukai\\knopka.bmp"));
                     }},
-        EffectFault{"Win", Effect::Win, [](SoundWindow& w) { w.perfectGame(); }, 1,
+        EffectFault{"Win", Effect::Win, [](SoundWindow& w) { w.rig.clickEveryCell(); }, 1,
                     [](SoundWindow& w) {
                         EXPECT_TRUE(w.rig.state.GameWon);
                         EXPECT_FALSE(w.rig.form->Timer2.enabled());
-                        EXPECT_TRUE(w.logged("save 97 0"));
-                        EXPECT_FALSE(w.logged("best-five"));
+                        EXPECT_TRUE(Logs(w.rig.log, "save 97 0"));
+                        EXPECT_FALSE(Logs(w.rig.log, "best-five"));
                     }},
         EffectFault{"Loss", Effect::Loss,
                     [](SoundWindow& w) {

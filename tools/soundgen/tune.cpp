@@ -260,8 +260,6 @@ void ScoreReader::closeBar(Bar& bar, bool repeat, std::vector<Bar>& voiceBars, c
                            int line) const
 {
     if (repeat) {
-        if (!bar.empty())
-            throw InputError(line, "\"%\" repeats a whole bar and stands alone in it");
         if (voiceBars.empty())
             throw InputError(line, "\"%\" has no bar before it to repeat");
         bar = voiceBars.back();
