@@ -52,7 +52,9 @@ std::string MemoryPlayer::turn()
     const int first = pair ? pair->first : *unknown;
     if (!reveal(first))
         return "cell " + std::to_string(first) + " did not show a face";
-    const std::optional<int> next = pair ? pair->second : partnerOf(first) ? partnerOf(first) : unknownCell(first);
+    std::optional<int> next = pair ? pair->second : partnerOf(first);
+    if (!next)
+        next = unknownCell(first);
     if (!next)
         return "no second card to turn";
     const int second = *next;

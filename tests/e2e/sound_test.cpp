@@ -4,7 +4,9 @@
 // wait for what they listen for rather than for a fixed time.
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
+#include <system_error>
 
 #include "end_to_end.h"
 #include "memory_player.h"
@@ -31,7 +33,13 @@ protected:
     }
 
     Capture capture() const { return Capture(file_.toStdString()); }
-    std::int64_t frames() const { return capture().frames(); }
+    // Without reading the capture: it grows by 176 kB a second.
+    std::int64_t frames() const
+    {
+        std::error_code error;
+        const auto bytes = std::filesystem::file_size(file_.toStdString(), error);
+        return error ? 0 : static_cast<std::int64_t>(bytes / 4);
+    }
 
     // The capture once it holds `ms` past the frame `from`.
     Capture captureUntil(std::int64_t from, int ms) const

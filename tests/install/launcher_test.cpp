@@ -11,7 +11,7 @@
 
 #include "install/install_tree.h"
 #include "results/ranking.h"
-#include "results/result_files.h"
+#include "results/result_text.h"
 
 namespace vinkora::testing {
 namespace {
@@ -88,12 +88,7 @@ protected:
 };
 
 // The game's own reset table, as its writer writes it.
-QByteArray resetTable()
-{
-    QTemporaryDir dir;
-    WriteBestFive(dir.filePath("vinkora.bst").toStdString(), ResetTable());
-    return contents(dir.filePath("vinkora.bst"));
-}
+QByteArray resetTable() { return QByteArray::fromStdString(BestFiveBytes(ResetTable())); }
 
 struct DataHome {
     const char* what;

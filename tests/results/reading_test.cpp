@@ -4,7 +4,6 @@
 #include <filesystem>
 
 #include "reading_fixtures.h"
-#include "results/in_out_error.h"
 #include "results/result_files.h"
 #include "results/result_text.h"
 #include "results_rig.h"

@@ -1,4 +1,3 @@
-#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "sound/media_error.h"
@@ -8,7 +7,6 @@
 namespace vinkora::testing {
 namespace {
 
-using ::testing::HasSubstr;
 using namespace std::chrono_literals;
 
 // A file of the given chunks after a header of `tracks` tracks.

@@ -138,10 +138,12 @@ Soundfonts::~Soundfonts() { soundfontCandidates() = saved_; }
 
 Capture::Capture(const std::string& file)
 {
-    std::ifstream in(file, std::ios::binary);
-    const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    samples_.resize(bytes.size() / 2);
-    std::copy_n(bytes.data(), samples_.size() * 2, reinterpret_cast<char*>(samples_.data()));
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
+    const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : 0;
+    samples_.resize(static_cast<std::size_t>(size / 2));
+    in.seekg(0);
+    in.read(reinterpret_cast<char*>(samples_.data()), static_cast<std::streamsize>(samples_.size() * 2));
+    samples_.resize(static_cast<std::size_t>(in.gcount() / 2));
 }
 
 int Capture::peak(std::int64_t from, std::int64_t to) const

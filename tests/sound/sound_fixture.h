@@ -77,7 +77,7 @@ public:
     int peak(std::int64_t from, std::int64_t to) const;
     double mean(std::int64_t from, std::int64_t to) const;
     double spread(std::int64_t from, std::int64_t to) const;  // around the mean
-    // Loudness of the music: the spread over 10 ms windows, at `ms`.
+    // Loudness of the music: the spread over the 10 ms from `frame`.
     double levelAt(std::int64_t frame) const { return spread(frame, frame + framesOf(10)); }
     // The first frame at or after `from` that is not silent.
     std::optional<std::int64_t> firstSound(std::int64_t from) const;
