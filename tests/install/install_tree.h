@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QMap>
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
@@ -21,6 +22,9 @@ Ran run(const QString& program, const QStringList& arguments,
 
 // A file's bytes; empty when it cannot be read.
 QByteArray contents(const QString& path);
+
+// The [Desktop Entry] group's keys and values; empty when the file cannot be read.
+QMap<QString, QString> DesktopEntry(const QString& path);
 
 // The build installed by `cmake --install` under a prefix of its own, in a
 // temporary folder whose name has a space in it.

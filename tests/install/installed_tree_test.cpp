@@ -16,25 +16,6 @@
 namespace vinkora::testing {
 namespace {
 
-// The [Desktop Entry] group's keys and values.
-QMap<QString, QString> desktopEntry(const QString& path)
-{
-    QMap<QString, QString> keys;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return keys;
-    QTextStream in(&file);
-    bool inGroup = false;
-    while (!in.atEnd()) {
-        const QString line = in.readLine();
-        if (line.startsWith('['))
-            inGroup = line == "[Desktop Entry]";
-        else if (inGroup && line.contains('='))
-            keys.insert(line.section('=', 0, 0), line.section('=', 1));
-    }
-    return keys;
-}
-
 // A drawing of art/ as an image: its palette characters' colours, the clear
 // one transparent.
 QImage drawing(const QString& path)
@@ -89,7 +70,7 @@ TEST_F(InstalledTreeTest, DesktopEntryIsValidAndRunsTheLauncher)
     EXPECT_EQ(validated.exitCode, 0) << validated.output.toStdString();
     EXPECT_EQ(validated.output.trimmed().toStdString(), "");  // not even a hint
 
-    const QMap<QString, QString> entry = desktopEntry(tree->path(kDesktopEntry));
+    const QMap<QString, QString> entry = DesktopEntry(tree->path(kDesktopEntry));
     EXPECT_EQ(entry.value("Type"), "Application");
     EXPECT_EQ(entry.value("Categories"), "Game;CardGame;");
     for (const char* key : {"Name", "Name[lt]", "Comment", "Comment[lt]", "Keywords", "Keywords[lt]"})

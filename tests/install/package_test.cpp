@@ -109,12 +109,10 @@ TEST(Package, DependsOnEveryLibraryTheGameLinksPlusTheSoundfontAndFonts)
 // the board on the screen and the per-user folder's links into data.
 void startFromDesktopEntry(const QString& desktopEntry, const QString& bin, const QString& data)
 {
-    QFile file(desktopEntry);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text)) << desktopEntry.toStdString();
-    const QString text = QString::fromUtf8(file.readAll());
-    const QRegularExpressionMatch exec = QRegularExpression("^Exec=(.*)$", QRegularExpression::MultilineOption).match(text);
-    ASSERT_TRUE(exec.hasMatch());
-    QStringList command = exec.captured(1).split(' ', Qt::SkipEmptyParts);
+    const QMap<QString, QString> entry = DesktopEntry(desktopEntry);
+    ASSERT_FALSE(entry.isEmpty()) << desktopEntry.toStdString();
+    ASSERT_TRUE(entry.contains("Exec"));
+    QStringList command = entry.value("Exec").split(' ', Qt::SkipEmptyParts);
     ASSERT_FALSE(command.isEmpty());
     const QString systemPath = qEnvironmentVariable("PATH");
     const QString program =
@@ -137,8 +135,7 @@ void startFromDesktopEntry(const QString& desktopEntry, const QString& bin, cons
     ASSERT_TRUE(game.waitForStarted(5000));
     const BoardOnScreen board = waitForBoard(server, 1, home.filePath("screen.png"));
     // The desktop ties the window to its entry by the window's class.
-    const QString windowClass =
-        QRegularExpression("^StartupWMClass=(.*)$", QRegularExpression::MultilineOption).match(text).captured(1);
+    const QString windowClass = entry.value("StartupWMClass");
     const Ran found = run("xdotool", {"search", "--class", "^" + windowClass + "$"}, env, 10000);
     EXPECT_EQ(found.exitCode, 0) << "no window of the class \"" << windowClass.toStdString() << "\"";
     game.kill();
