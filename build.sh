@@ -13,8 +13,8 @@ cd "$(dirname "$0")"
 packages=(
   cmake g++ make pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins
-  libsdl2-dev libsdl2-mixer-dev libfluidsynth-dev timgm6mb-soundfont
-  fonts-liberation2
+  libsdl2-dev libsdl2-mixer-dev libfluidsynth-dev timgm6mb-soundfont fluidsynth
+  fonts-liberation2 fonts-wine
   libgtest-dev libgmock-dev
   xvfb xauth xdotool sox libxcb1-dev
   at-spi2-core dbus python3-pyatspi
@@ -73,8 +73,8 @@ case "${1:-}" in
     CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVINKORA_FUZZ=ON >/dev/null
     cmake --build build-fuzz -j "$jobs" --target results_fuzz
     mkdir -p build-fuzz/corpus  # new inputs go here; the seeds stay as they are
-    build-fuzz/tests/results/results_fuzz -max_total_time="${2:-60}" -artifact_prefix=build-fuzz/ \
-      build-fuzz/corpus tests/results/corpus
+    build-fuzz/tests/logic/results/results_fuzz -max_total_time="${2:-60}" -artifact_prefix=build-fuzz/ \
+      build-fuzz/corpus tests/logic/results/corpus
     ;;
   *)
     echo "usage: $0 play|test|package|fuzz [SECONDS]" >&2

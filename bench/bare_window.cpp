@@ -3,12 +3,14 @@
 // back where the game shows cell 1, that also opens the audio device and
 // loads and plays the same tune on the game's sound library before it is
 // shown, as the game's first new game does. Run in a game folder:
-//   bare_window
+//   bare_window          with the tune
+//   bare_window quiet    without any sound: the floor of a game at rest
 #include <QApplication>
 #include <QLabel>
 #include <QMainWindow>
 #include <QPixmap>
 #include <cstdio>
+#include <string>
 
 #include "sound/media_error.h"
 #include "sound/media_player.h"
@@ -17,10 +19,13 @@ int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
     vinkora::MediaPlayer music;
+    const bool quiet = argc > 1 && std::string(argv[1]) == "quiet";
     try {
         music.setFileName("vinkora.mid");
-        music.open();
-        music.play();
+        if (!quiet) {
+            music.open();
+            music.play();
+        }
     } catch (const vinkora::MediaError& error) {
         std::fprintf(stderr, "%s\n", error.what());
         return 1;

@@ -14,9 +14,9 @@
 
 #include "board/deal.h"
 #include "board/time_seeded_random.h"
-#include "ui/error_handler.h"
-#include "ui/main_window.h"
-#include "ui/picture_loader.h"
+#include "ui/toolkit/error_handler.h"
+#include "ui/windows/main_window.h"
+#include "ui/toolkit/picture_loader.h"
 
 namespace {
 

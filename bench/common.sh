@@ -1,13 +1,22 @@
 # What the benchmark scripts share; sourced by them, with $work set.
 
-# bench_build BUILD_DIR [TARGET...]: configures and builds an optimised game;
-# the output goes to $work/build.log and is shown only if the build fails.
+# bench_workspace: a fresh folder $work and a list $pids of processes to end,
+# both done with when the script exits.
+bench_workspace() {
+  work=$(mktemp -d)
+  pids=()
+  trap 'for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done; rm -rf "$work"' EXIT
+}
+
+# bench_build BUILD_DIR [TARGET...]: configures and builds an optimised game,
+# with BENCH_JOBS jobs (all processors by default); the output goes to
+# $work/build.log and is shown only if the build fails.
 bench_build() {
   local dir=$1; shift
   local targets=()
   [ $# -gt 0 ] && targets=(--target "$@")
   if ! { cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo &&
-         cmake --build "$dir" -j "$(nproc)" "${targets[@]}"; } >>"$work/build.log" 2>&1; then
+         cmake --build "$dir" -j "${BENCH_JOBS:-$(nproc)}" "${targets[@]}"; } >>"$work/build.log" 2>&1; then
     cat "$work/build.log"
     exit 1
   fi
@@ -18,8 +27,7 @@ bench_build() {
 # that start-up shows no box.
 bench_game() {
   cp -r "$1/game" "$work/game"
-  rm -f "$work/game/vinkora.dat" "$work/game/vinkora.bst"
-  cmake -DDIR="$work/game" -P "$root/app/seed_results.cmake"
+  cp -f "$1/results/fresh/vinkora.dat" "$1/results/fresh/vinkora.bst" "$work/game/"
 }
 
 # The machine and the date, for the figures' heading.

@@ -12,11 +12,22 @@
 #             0.2 ms by bench/screen_probe; floor: bench/bare_window, a bare
 #             Qt 6 window of the same client size that opens the audio device
 #             and loads and plays the same tune on the game's sound library
-#   idle      CPU time (utime + stime of /proc/PID/stat) and wake-ups (the
-#             voluntary and involuntary context switches of all threads in
+#   idle      CPU time (the run time of all threads, from their schedstat)
+#             and wake-ups (the voluntary and involuntary context switches of all threads in
 #             /proc/PID/task) a second, over IDLE_SECONDS with the music
-#             looping and nothing clicked, from 3 s after launch; floor:
-#             bench/bare_tune_loop, which only loops the same tune
+#             looping and nothing clicked, from 3 s after launch; floors, all
+#             run at once with the game: bench/bare_pcm_loop (the tune
+#             rendered once by FluidSynth and looped by SDL2_mixer),
+#             FluidSynth's own player on the tune (fluidsynth -a sdl2, one
+#             pass: the tune is longer than the run), and
+#             bench/bare_tune_loop, which loops the tune on our library
+#   rest      the same figures over IDLE_SECONDS of the game with "Muzika"
+#             and "Garsas" switched off from the menu (xdotool), from 5 s
+#             after the switch, on a fresh board; floor: "bare_window quiet",
+#             a bare Qt window without sound
+#   effect    from an effect's play() to its first sample in the device's
+#             stream (bench/effect_latency, the game's plius.wav): while the
+#             device is open, and after it has slept
 #   memory    peak resident memory (VmHWM) at the end of the idle run, same
 #             floor; and, for scale, bench/bare_window's, run alongside, which
 #             is what any Qt window with the tune costs; and the private part
@@ -58,7 +69,7 @@ for i in $(seq "$builds"); do
   bench_build "$build"
   awk -v a="$(now)" -v b="$start" 'BEGIN { print a - b }' >>"$work/build.s"
 done
-bench_build "$build" vinkora bare_window bare_tune_loop screen_probe
+bench_build "$build" vinkora bare_window bare_tune_loop bare_pcm_loop effect_latency screen_probe
 bench=$build/bench
 
 bench_game "$build"
@@ -74,10 +85,24 @@ for _ in $(seq "$runs"); do
   "$bench/screen_probe" first-frame . 20000 -- "$bench/bare_window" >>"$work/start.bare" 2>/dev/null
 done
 
-# Idle and memory, both at once in every run.
+# Idle and memory, all at once in every run.
 hwm() { awk '/VmHWM/ { print $2 }' "/proc/$1/status"; }
 anon() { awk '/RssAnon/ { print $2 }' "/proc/$1/status"; }
-hz=$(getconf CLK_TCK)
+soundfont=/usr/share/sounds/sf2/TimGM6mb.sf2
+# cpu_ns PID: the CPU time of its threads so far, in nanoseconds (the clock
+# ticks of /proc/PID/stat are too coarse for a program that costs 1 ms a
+# second); threads that ended before are not in it, so it is read only
+# after start-up.
+cpu_ns() { cat /proc/"$1"/task/*/schedstat | awk '{ n += $1 } END { printf "%.0f", n }'; }
+# figures PID...: CPU time and context switches of each, on one line.
+figures() { for p in "$@"; do echo -n "$(cpu_ns "$p") $(switches "$p") "; done; echo; }
+# rates SECONDS BEFORE AFTER: ms/s of CPU and switches a second of each.
+rates() {
+  awk -v s="$1" -v a="$2" -v b="$3" 'BEGIN {
+    n = split(a, x, " "); split(b, y, " ")
+    for (i = 1; i < n; i += 2) printf "%.3f %.2f ", (y[i] - x[i]) / 1e6 / s, (y[i + 1] - x[i + 1]) / s
+    print "" }'
+}
 for _ in $(seq "$runs"); do
   ./vinkora 2>/dev/null &
   game=$!
@@ -85,17 +110,45 @@ for _ in $(seq "$runs"); do
   bare=$!
   "$bench/bare_window" 2>/dev/null &
   window=$!
-  pids+=($game $bare $window)
+  "$bench/bare_pcm_loop" vinkora.mid "$soundfont" $((idle + 10)) >/dev/null 2>&1 &
+  pcm=$!
+  fluidsynth -a sdl2 -ni -q -r 44100 -z 1024 "$soundfont" vinkora.mid >/dev/null 2>&1 &
+  fluid=$!
+  pids+=($game $bare $window $pcm $fluid)
   sleep 3  # past start-up: the window, the device and the soundfont
-  read -r gc0 bc0 gw0 bw0 < <(echo "$(cpu $game) $(cpu $bare) $(switches $game) $(switches $bare)")
+  before=$(figures $game $bare $pcm $fluid)
   sleep "$idle"
-  read -r gc1 bc1 gw1 bw1 < <(echo "$(cpu $game) $(cpu $bare) $(switches $game) $(switches $bare)")
-  echo "$(hwm $game) $(hwm $bare) $(hwm $window) $(anon $game) $(anon $bare)" >>"$work/memory"
-  kill -KILL "$game" "$bare" "$window"
-  wait "$game" "$bare" "$window" 2>/dev/null || true
-  awk -v s="$idle" -v hz="$hz" -v gc=$((gc1 - gc0)) -v bc=$((bc1 - bc0)) -v gw=$((gw1 - gw0)) -v bw=$((bw1 - bw0)) \
-    'BEGIN { printf "%.3f %.3f %.2f %.2f\n", 1000 * gc / hz / s, 1000 * bc / hz / s, gw / s, bw / s }' >>"$work/idle"
+  after=$(figures $game $bare $pcm $fluid)
+  echo "$(hwm $game) $(hwm $bare) $(hwm $window) $(anon $game) $(anon $bare) $(hwm $pcm) $(hwm $fluid)" >>"$work/memory"
+  kill -KILL "$game" "$bare" "$window" "$pcm" "$fluid"
+  wait "$game" "$bare" "$window" "$pcm" "$fluid" 2>/dev/null || true
+  # game CPU, wake-ups; bare loop; PCM loop; FluidSynth
+  rates "$idle" "$before" "$after" >>"$work/idle"
 done
+
+# At rest: the game with both switches off, beside a bare window without sound.
+for _ in $(seq "$runs"); do
+  ./vinkora 2>/dev/null &
+  game=$!
+  "$bench/bare_window" quiet 2>/dev/null &
+  window=$!
+  pids+=($game $window)
+  sleep 2
+  for _ in $(seq 100); do win=$(xdotool search --pid "$game" 2>/dev/null | head -1) && [ -n "$win" ] && break; sleep 0.05; done
+  xdotool windowfocus --sync "$win" key --delay 150 alt+zcaron Right m
+  sleep 0.5
+  xdotool windowfocus --sync "$win" key --delay 150 alt+zcaron Right g
+  sleep 5  # the last sound's linger, and more
+  before=$(figures $game $window)
+  sleep "$idle"
+  after=$(figures $game $window)
+  kill -KILL "$game" "$window"
+  wait "$game" "$window" 2>/dev/null || true
+  rates "$idle" "$before" "$after" >>"$work/rest"
+done
+
+# Effects: while the device is open and after it slept.
+"$bench/effect_latency" plius.wav "$((runs * 3))" 2>/dev/null >"$work/latency"
 
 # Clicks, on one game.
 ./vinkora 2>/dev/null &
@@ -109,10 +162,18 @@ wait "$game" 2>/dev/null || true
 column() { awk -v c="$1" '{ print $c }' "$2" | median; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", b ? a / b : 0 }'; }
 sg=$(median <"$work/start.game"); sb=$(median <"$work/start.bare")
-cg=$(column 1 "$work/idle"); cb=$(column 2 "$work/idle")
-wg=$(column 3 "$work/idle"); wb=$(column 4 "$work/idle")
+cg=$(column 1 "$work/idle"); wg=$(column 2 "$work/idle")
+cb=$(column 3 "$work/idle"); wb=$(column 4 "$work/idle")
+cp=$(column 5 "$work/idle"); wp=$(column 6 "$work/idle")
+cf=$(column 7 "$work/idle"); wf=$(column 8 "$work/idle")
+rg=$(column 1 "$work/rest"); rwg=$(column 2 "$work/rest")
+rb=$(column 3 "$work/rest"); rwb=$(column 4 "$work/rest")
 mg=$(column 1 "$work/memory"); mb=$(column 2 "$work/memory"); mw=$(column 3 "$work/memory")
 ag=$(column 4 "$work/memory"); ab=$(column 5 "$work/memory")
+mp=$(column 6 "$work/memory"); mf=$(column 7 "$work/memory")
+latency() { awk -v k="$1" '$1 == k { print $2 }' "$work/latency" | median; }
+worst() { awk -v k="$1" '$1 == k { print $2 }' "$work/latency" | sort -g | tail -1; }
+lo=$(latency open); low=$(worst open); lr=$(latency rest); lrw=$(worst rest)
 ck=$(median <"$work/clicks"); ckmax=$(sort -g "$work/clicks" | tail -1); ckn=$(wc -l <"$work/clicks")
 bs=$( [ -s "$work/build.s" ] && median <"$work/build.s" || echo 0)
 
@@ -121,12 +182,20 @@ echo "medians of $runs runs (idle: $idle s each); build: $builds clean build(s)"
 echo
 echo "| Figure | Game | Floor | Ratio | Target |"
 echo "|---|---|---|---|---|"
-printf "| start-up to the first painted frame | %.0f ms | %.0f ms | %s | <= 1.2 |\n" "$sg" "$sb" "$(ratio "$sg" "$sb")"
-printf "| idle CPU time | %.1f ms/s | %.1f ms/s | %s | <= 1.2 |\n" "$cg" "$cb" "$(ratio "$cg" "$cb")"
-printf "| idle wake-ups | %.1f /s | %.1f /s | %s | <= 1.2 |\n" "$wg" "$wb" "$(ratio "$wg" "$wb")"
-printf "| peak memory (VmHWM) | %.1f MB | %.1f MB | %s | <= 1.2 |\n" "$(ratio "$mg" 1024)" "$(ratio "$mb" 1024)" "$(ratio "$mg" "$mb")"
+printf "| start-up to the first painted frame | %.0f ms | %.0f ms | %s | <= 1.05 |\n" "$sg" "$sb" "$(ratio "$sg" "$sb")"
+printf "| idle CPU time, against the bare PCM loop | %.2f ms/s | %.2f ms/s | %s | <= 1.5 |\n" "$cg" "$cp" "$(ratio "$cg" "$cp")"
+printf "| idle CPU time, against FluidSynth's own player | %.2f ms/s | %.2f ms/s | %s | <= 0.25 |\n" "$cg" "$cf" "$(ratio "$cg" "$cf")"
+printf "| idle CPU time, against the bare tune loop | %.2f ms/s | %.2f ms/s | %s | |\n" "$cg" "$cb" "$(ratio "$cg" "$cb")"
+printf "| idle wake-ups, against the bare PCM loop | %.1f /s | %.1f /s | %s | <= 1.0 |\n" "$wg" "$wp" "$(ratio "$wg" "$wp")"
+printf "| idle wake-ups, against FluidSynth's own player | %.1f /s | %.1f /s | %s | |\n" "$wg" "$wf" "$(ratio "$wg" "$wf")"
+printf "| at rest, all sound off: CPU time | %.3f ms/s | %.3f ms/s | | 0 |\n" "$rg" "$rb"
+printf "| at rest, all sound off: wake-ups | %.2f /s | %.2f /s | | 0 |\n" "$rwg" "$rwb"
+printf "| effect to the stream, device open (worst %.1f ms) | %.1f ms | | | <= 1 buffer (23 ms) more than before |\n" "$low" "$lo"
+printf "| effect to the stream, after the device slept (worst %.1f ms) | %.1f ms | | | <= 50 ms |\n" "$lrw" "$lr"
+printf "| peak memory (VmHWM), against the bare tune loop | %.1f MB | %.1f MB | %s | |\n" "$(ratio "$mg" 1024)" "$(ratio "$mb" 1024)" "$(ratio "$mg" "$mb")"
 printf "| peak memory against the bare window | %.1f MB | %.1f MB | %s | |\n" "$(ratio "$mg" 1024)" "$(ratio "$mw" 1024)" "$(ratio "$mg" "$mw")"
 printf "| (the bare window against the bare tune loop) | %.1f MB | %.1f MB | %s | |\n" "$(ratio "$mw" 1024)" "$(ratio "$mb" 1024)" "$(ratio "$mw" "$mb")"
 printf "| private memory (RssAnon) at the end | %.1f MB | %.1f MB | %s | |\n" "$(ratio "$ag" 1024)" "$(ratio "$ab" 1024)" "$(ratio "$ag" "$ab")"
+printf "| (peak memory of the bare PCM loop, of FluidSynth's player) | %.1f MB | %.1f MB | | |\n" "$(ratio "$mp" 1024)" "$(ratio "$mf" 1024)"
 printf "| click to the face on screen (%d clicks, worst %.1f ms) | %.1f ms | | | < 16 ms |\n" "$ckn" "$ckmax" "$ck"
 printf "| clean build of the game and its tests | %.0f s | | | |\n" "$bs"

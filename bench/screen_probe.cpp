@@ -23,9 +23,11 @@
 #include <thread>
 #include <unistd.h>
 
-#include "e2e/face_pictures.h"
-#include "e2e/x_screen.h"
-#include "ui/cell_table.h"
+#include "support/board_on_screen.h"
+#include "support/pixels.h"
+#include "support/staged_pictures.h"
+#include "support/x_screen.h"
+#include "ui/windows/cell_table.h"
 
 extern char** environ;
 
@@ -36,8 +38,6 @@ using Clock = std::chrono::steady_clock;
 using vinkora::testing::FacePictures;
 using vinkora::testing::XScreen;
 
-constexpr QPoint kWindow{185, 101};
-
 double msSince(Clock::time_point from)
 {
     return std::chrono::duration<double, std::milli>(Clock::now() - from).count();
@@ -46,12 +46,7 @@ double msSince(Clock::time_point from)
 // Where cell 1's card back shows: the client area's top-left corner.
 std::optional<QPoint> findClient(const XScreen& screen, const FacePictures& pictures)
 {
-    const vinkora::CellEntry& first = vinkora::CellTable[0];
-    const QImage column = screen.grab(QRect(kWindow + QPoint(first.left, first.top), QSize(16, 16 + 40)));
-    for (int top = 0; top + 16 <= column.height(); ++top)
-        if (vinkora::testing::showsPicture(column, {0, top}, pictures.back()))
-            return kWindow + QPoint(0, top);
-    return std::nullopt;
+    return vinkora::testing::findClient(screen, pictures.back());
 }
 
 void endProcess(pid_t child)

@@ -17,13 +17,7 @@ build=$(realpath -m "${1:-$root/build-bench}")  # the game runs from elsewhere
 seconds=${2:-100}
 source "$root/bench/common.sh"
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
+bench_workspace
 
 bench_build "$build" vinkora bare_tune_loop
 bare=$build/bench/bare_tune_loop

@@ -29,7 +29,15 @@ void CardBoard::showScore() { ports_.screen.setScoreText(ScoreText(state_.Score)
 void CardBoard::StartNewGame()
 {
     state_.GameStarted = false;
-    ports_.sounds.startMusic();
+    // A game without its music is still a game: the music's failure is
+    // reported once the board is dealt.
+    CarriedFailures failures;
+    failures.carryOn([this] { ports_.sounds.startMusic(); });
+    failures.then([this] { ResetAndDeal(); });
+}
+
+void CardBoard::ResetAndDeal()
+{
     state_.FirstPick.clear();
     ports_.screen.loadFacePicture(std::string(kStartFaceFile));
     ports_.flipTimer.setEnabled(false);
@@ -78,35 +86,41 @@ void CardBoard::EvaluatePick()
     if (state_.Score <= 0)
         return;  // the card stays face up; a used-up score counts no more picks
 
-    if (state_.FirstPick.empty()) {
-        state_.FirstPick = state_.CurrentPick;
-    } else if (state_.CurrentPick != state_.FirstPick) {
-        state_.Score -= kMissPoints;
-        showScore();
-        ports_.flipTimer.setEnabled(true);
-        state_.FirstPick.clear();
-    } else {
-        state_.Score += kPairPoints;
-        ++state_.PairsFound;
-        showScore();
-        state_.FirstPick.clear();
-        ports_.sounds.playEffect(Effect::Match);
-        if (state_.PairsFound == kPairCount)
-            WinGame();
-    }
+    // The match's sound, the win's face and sound only show what the rules
+    // have done: none of them may stop the win or cost its result.
+    CarriedFailures failures;
+    failures.then([this, &failures] {
+        if (state_.FirstPick.empty()) {
+            state_.FirstPick = state_.CurrentPick;
+        } else if (state_.CurrentPick != state_.FirstPick) {
+            state_.Score -= kMissPoints;
+            showScore();
+            ports_.flipTimer.setEnabled(true);
+            state_.FirstPick.clear();
+        } else {
+            state_.Score += kPairPoints;
+            ++state_.PairsFound;
+            showScore();
+            state_.FirstPick.clear();
+            failures.carryOn([this] { ports_.sounds.playEffect(Effect::Match); });
+            if (state_.PairsFound == kPairCount)
+                WinGame(failures);
+        }
 
-    // After a mismatch FirstCell keeps the turn's first card for the flip-back.
-    if (!ports_.flipTimer.enabled())
-        state_.FirstCell = state_.CurrentCell;
+        // After a mismatch FirstCell keeps the turn's first card for the flip-back.
+        if (!ports_.flipTimer.enabled())
+            state_.FirstCell = state_.CurrentCell;
+    });
 }
 
-void CardBoard::WinGame()
+void CardBoard::WinGame(CarriedFailures& failures)
 {
     state_.GameWon = true;
-    ports_.screen.loadFacePicture(std::string(kWinFaceFile));
+    failures.carryOn([this] { ports_.screen.loadFacePicture(std::string(kWinFaceFile)); });
     ports_.clock.setEnabled(false);
+    // Without the saved result the best-five window has nothing to rank.
     ports_.win.saveLastResult(state_.Score, state_.ElapsedSeconds);
-    ports_.sounds.playEffect(Effect::Win);
+    failures.carryOn([this] { ports_.sounds.playEffect(Effect::Win); });
     ports_.win.showBestFive();
 }
 
@@ -165,9 +179,7 @@ void CardBoard::Timer2Timer()
     if (state_.ElapsedSeconds > kClockLimit - 1) {
         state_.TimePadding.clear();
         ports_.clock.setEnabled(false);
-        // A win whose sequence stopped before the clock did is still a win.
-        if (!state_.GameWon)
-            LoseGame();
+        LoseGame();
     }
     ports_.screen.setClockText(std::to_string(state_.ElapsedSeconds) + state_.TimePadding);
 }

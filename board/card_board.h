@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "error.h"
 #include "game_state.h"
 #include "ports.h"
 
@@ -10,7 +11,9 @@ namespace vinkora {
 // The rules of the card board: new game, picks, flip-back, clock, win and loss.
 // It works on a GameState owned by the caller and reaches everything else only
 // through the ports it is given. Each operation runs its steps in order; a step
-// that throws ends the operation there, the steps before it stay done.
+// that throws ends the operation there, the steps before it stay done. Only
+// the music start, the match and win effects and the win face are carried
+// over: the operation goes on and their failures are thrown at its end.
 class CardBoard {
 public:
     struct Ports {
@@ -39,8 +42,9 @@ public:
 
 private:
     void DisableCurrentCell();
+    void ResetAndDeal();  // StartNewGame after the music start
     void EvaluatePick();
-    void WinGame();
+    void WinGame(CarriedFailures& failures);
     void TurnFaceDown(int cell);
     void showScore();
     bool gameOver() const;

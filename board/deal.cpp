@@ -37,4 +37,17 @@ void Deal(GameState& state, RandomDraw& random)
     }
 }
 
+int PartnerCell(const GameState& state, int cell)
+{
+    if (cell < 1 || cell > kCellCount)
+        return 0;
+    const std::string& picture = state.Board[static_cast<std::size_t>(cell)];
+    if (picture.empty())
+        return 0;
+    for (int other = 1; other <= kCellCount; ++other)
+        if (other != cell && state.Board[static_cast<std::size_t>(other)] == picture)
+            return other;
+    return 0;
+}
+
 }  // namespace vinkora

@@ -22,4 +22,8 @@ void FillPicturePool(GameState& state);
 // Draws the 48 pool entries without replacement onto cells 1 to 48.
 void Deal(GameState& state, RandomDraw& random);
 
+// The other cell that the deal gave the same picture as this one; 0 before
+// the first deal or for a cell out of the range.
+int PartnerCell(const GameState& state, int cell);
+
 }  // namespace vinkora

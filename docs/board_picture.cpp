@@ -6,8 +6,8 @@
 
 #include "board/deal.h"
 #include "board/time_seeded_random.h"
-#include "ui/cell_image.h"
-#include "ui/main_window.h"
+#include "ui/toolkit/cell_image.h"
+#include "ui/windows/main_window.h"
 
 int main(int argc, char** argv)
 {

@@ -1,8 +1,12 @@
 #include "results/regular_file.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <csignal>
+#include <dirent.h>
 #include <cstdlib>
 #include <fcntl.h>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -38,13 +42,15 @@ bool regularFileAt(const std::string& path, struct stat& info)
 }
 
 // Only a regular file is opened, without waiting on a FIFO's writer.
-FileDescriptor openRegular(const std::string& path, int flags)
+FileDescriptor openRegular(const std::string& path, int flags, struct stat* info = nullptr)
 {
     RegularFileOpening opening = OpenRegularFile(path.c_str(), flags);
     if (opening.notRegular)
         throw EInOutError(kAccessDenied);
     if (!opening.opened())
         fail(opening.error);
+    if (info != nullptr)
+        *info = opening.info;
     return std::move(opening.file);
 }
 
@@ -84,15 +90,28 @@ struct TemporaryFile {
     int errorNumber = 0;
 };
 
-TemporaryFile createBeside(const std::string& target)
+struct FolderAndName {
+    std::string folder;  // with its closing slash; empty for the current folder
+    std::string name;
+};
+
+FolderAndName splitPath(const std::string& path)
 {
-    const std::size_t slash = target.rfind('/');
-    const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
-    const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return {std::string(), path};
+    return {path.substr(0, slash + 1), path.substr(slash + 1)};
+}
+
+std::string temporaryPrefix(const std::string& name) { return "." + name + "."; }
+
+TemporaryFile createBeside(const FolderAndName& target)
+{
     static unsigned counter = 0;
     TemporaryFile temporary;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        temporary.path = folder + "." + name + "." + std::to_string(::getpid()) + "." + std::to_string(++counter);
+        temporary.path = target.folder + temporaryPrefix(target.name) + std::to_string(::getpid()) + "." +
+                         std::to_string(++counter);
         const int fd = ::open(temporary.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
         if (fd >= 0) {
             temporary.file = FileDescriptor(fd);
@@ -105,10 +124,51 @@ TemporaryFile createBeside(const std::string& target)
     return temporary;
 }
 
+bool allDigits(std::string_view text)
+{
+    return !text.empty() && text.size() <= 9 &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The process that wrote a temporary file "<prefix><pid>.<n>"; 0 for another name.
+pid_t writerOf(std::string_view name, std::string_view prefix)
+{
+    if (!name.starts_with(prefix))
+        return 0;
+    name.remove_prefix(prefix.size());
+    const std::size_t dot = name.find('.');
+    if (dot == std::string_view::npos || !allDigits(name.substr(0, dot)) || !allDigits(name.substr(dot + 1)))
+        return 0;
+    return static_cast<pid_t>(std::stol(std::string(name.substr(0, dot))));
+}
+
+bool processIsGone(pid_t pid) { return ::kill(pid, 0) != 0 && errno == ESRCH; }
+
+// A write that was killed leaves its temporary file behind. The next write
+// removes those of processes that are gone; one of a live process may be in
+// the middle of its own write and stays. Best effort: what cannot be looked
+// at or removed stays too.
+void removeLeftovers(const FolderAndName& target)
+{
+    DIR* folder = ::opendir(target.folder.empty() ? "." : target.folder.c_str());
+    if (folder == nullptr)
+        return;
+    const std::string prefix = temporaryPrefix(target.name);
+    while (const dirent* entry = ::readdir(folder)) {
+        const pid_t writer = writerOf(entry->d_name, prefix);
+        if (writer <= 0 || writer == ::getpid() || !processIsGone(writer))
+            continue;
+        struct stat info {};
+        if (::fstatat(::dirfd(folder), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode))
+            ::unlinkat(::dirfd(folder), entry->d_name, 0);
+    }
+    ::closedir(folder);
+}
+
 // Removes the temporary file unless it has taken the target's place.
 class RemoveUnlessKept {
 public:
-    explicit RemoveUnlessKept(const std::string& path) : path_(path) {}
+    explicit RemoveUnlessKept(std::string path) : path_(std::move(path)) {}
     ~RemoveUnlessKept()
     {
         if (!kept_)
@@ -119,7 +179,7 @@ public:
     void keep() { kept_ = true; }
 
 private:
-    const std::string& path_;
+    const std::string path_;  // a copy: it must outlive whatever named it
     bool kept_ = false;
 };
 
@@ -140,7 +200,7 @@ InputFile::InputFile(const std::string& path)
     struct stat info {};
     if (!regularFileAt(path, info))
         fail(ENOENT);
-    file_ = openRegular(path, O_RDONLY);
+    file_ = openRegular(path, O_RDONLY, &info_);
 }
 
 InputFile::~InputFile() = default;
@@ -170,7 +230,9 @@ void WriteWholeFile(const std::string& path, std::string_view bytes)
     if (exists)
         old = openRegular(target, O_WRONLY);
 
-    TemporaryFile temporary = createBeside(target);
+    const FolderAndName beside = splitPath(target);
+    removeLeftovers(beside);
+    TemporaryFile temporary = createBeside(beside);
     if (!temporary.file.isOpen()) {
         const int error = temporary.errorNumber;
         if (exists && (error == EACCES || error == EPERM))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <sys/stat.h>
 #include <string_view>
 
 #include "files/file_descriptor.h"
@@ -21,9 +22,12 @@ public:
 
     std::size_t read(char* into, std::size_t capacity) override;
     void close();
+    // The opened file's, for its identity and write time.
+    const struct stat& info() const { return info_; }
 
 private:
     FileDescriptor file_;
+    struct stat info_ {};
 };
 
 // Replaces the file's whole content. The bytes go to a new file in the same

@@ -3,107 +3,26 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <algorithm>
-#include <dlfcn.h>
 #include <future>
+#include <optional>
+#include <pthread.h>
 #include <system_error>
-#include <sys/stat.h>
 
 #include "sound/media_error.h"
+#include "sound/midi_tune.h"
+#include "sound/rendered_tune.h"
 
 namespace vinkora {
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
 std::atomic<std::int64_t> framesMixed{0};
-
-bool isSoundfont(const std::string& path)
-{
-    // A regular file first: the check below reads it.
-    struct stat status {};
-    return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) && fluid_is_soundfont(path.c_str());
-}
-
-std::string findSoundfont()
-{
-    std::string tried;
-    for (const std::string& path : soundfontCandidates()) {
-        if (isSoundfont(path))
-            return path;
-        tried += (tried.empty() ? "" : ", ") + path;
-    }
-    throw mediaError("No General MIDI soundfont found for the music (looked for " + tried + ")");
-}
-
-// FluidSynth reads a soundfont's samples with an OpenMP team as wide as the
-// machine, whose threads spin on every core for a while and then stay for
-// the whole run. One thread reads our 6 MB soundfont sooner (37 ms against
-// 55 ms on 15 cores) and the window is not kept waiting by the spinning.
-// The setting is the calling thread's; the runtime is looked up where
-// FluidSynth linked it, and a FluidSynth without OpenMP has none.
-void readSamplesOnThisThread()
-{
-    using SetNumThreads = void (*)(int);
-    if (const auto set = reinterpret_cast<SetNumThreads>(::dlsym(RTLD_DEFAULT, "omp_set_num_threads")))
-        set(1);
-}
-
-}  // namespace
-
-std::vector<std::string>& soundfontCandidates()
-{
-    // Debian's timgm6mb-soundfont first, whatever the system's default: the
-    // tune is balanced for it, and it is 6 MB where FluidR3 (which a machine
-    // may well make the default) holds 148 MB in memory for the whole run.
-    // Then the system's default and the usual places elsewhere.
-    static std::vector<std::string> candidates = {
-        "/usr/share/sounds/sf2/TimGM6mb.sf2",   "/usr/share/sounds/sf3/default-GM.sf3",
-        "/usr/share/sounds/sf2/default-GM.sf2", "/usr/share/sounds/sf2/FluidR3_GM.sf2",
-        "/usr/share/soundfonts/default.sf2",    "/usr/share/soundfonts/FluidR3_GM.sf2",
-    };
-    return candidates;
-}
-
-std::int64_t mixedFrames() { return framesMixed.load(); }
-
-// FluidSynth at the device's rate, with the soundfont read.
-class Synthesizer {
-public:
-    Synthesizer();  // throws a media error
-    ~Synthesizer()
-    {
-        delete_fluid_synth(synth_);
-        delete_fluid_settings(settings_);
-    }
-    Synthesizer(const Synthesizer&) = delete;
-    Synthesizer& operator=(const Synthesizer&) = delete;
-    fluid_synth_t* get() const { return synth_; }
-
-private:
-    fluid_settings_t* settings_;
-    fluid_synth_t* synth_;
-};
-
-Synthesizer::Synthesizer()
-{
-    const std::string soundfont = findSoundfont();
-    settings_ = new_fluid_settings();
-    if (!settings_)
-        throw mediaError("");
-    fluid_settings_setnum(settings_, "synth.sample-rate", kOutputRate);
-    synth_ = new_fluid_synth(settings_);
-    if (!synth_) {
-        delete_fluid_settings(settings_);
-        throw mediaError("");
-    }
-    readSamplesOnThisThread();
-    if (fluid_synth_sfload(synth_, soundfont.c_str(), 1) == FLUID_FAILED) {
-        delete_fluid_synth(synth_);
-        delete_fluid_settings(settings_);
-        throw mediaError("Couldn't read the soundfont " + soundfont);
-    }
-}
-
-namespace {
+std::atomic<bool> deviceIsOpen{false};
+std::optional<Clock::time_point> lastClosedAt;  // with the device's lock held
+// The output whose device is open, for the mixer's channel notices.
+std::atomic<AudioOutput*> listening{nullptr};
 
 // What prepareSynthesizer() is making or has made, until a tune takes it.
 std::future<std::unique_ptr<Synthesizer>>& prepared()
@@ -112,7 +31,16 @@ std::future<std::unique_ptr<Synthesizer>>& prepared()
     return synth;
 }
 
+std::int16_t clamped(std::int32_t sample)
+{
+    return static_cast<std::int16_t>(std::clamp<std::int32_t>(sample, INT16_MIN, INT16_MAX));
+}
+
 }  // namespace
+
+std::int64_t mixedFrames() { return framesMixed.load(); }
+
+bool audioDeviceOpen() { return deviceIsOpen.load(); }
 
 void AudioOutput::prepareSynthesizer()
 {
@@ -130,44 +58,155 @@ std::shared_ptr<AudioOutput> AudioOutput::acquire()
     static std::weak_ptr<AudioOutput> current;
     if (auto output = current.lock())
         return output;
-    std::shared_ptr<AudioOutput> output = open();
+    std::shared_ptr<AudioOutput> output(new AudioOutput);
+    output->wake();
     current = output;
     return output;
 }
 
-std::shared_ptr<AudioOutput> AudioOutput::open()
+AudioOutput::AudioOutput()
+{
+    watcher_ = std::thread([this] { watch(); });
+    pthread_setname_np(watcher_.native_handle(), "vinkora-sound");
+}
+
+AudioOutput::~AudioOutput()
+{
+    {
+        const std::lock_guard lock(watch_);
+        quitting_ = true;
+    }
+    poked_.notify_all();
+    watcher_.join();
+    const auto device = lockDevice();
+    if (open_)
+        closeDevice();
+}
+
+std::unique_lock<std::mutex> AudioOutput::lockDevice() { return std::unique_lock(device_); }
+
+std::unique_lock<std::mutex> AudioOutput::awake()
+{
+    auto device = lockDevice();
+    if (!open_)
+        openDevice();
+    poke();
+    return device;
+}
+
+void AudioOutput::openDevice()
 {
     // SDL would catch SIGINT and SIGTERM for an event loop that the game
     // does not have: the game could then no longer be ended by a signal.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
-        throw mediaError(SDL_GetError());
-    framesMixed = 0;
+        throw machineError(SDL_GetError());
     if (Mix_OpenAudioDevice(kOutputRate, AUDIO_S16SYS, kOutputChannels, kOutputFrames, nullptr, 0) != 0) {
-        const MediaError error = mediaError(SDL_GetError());
+        const MediaError error = machineError(SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         throw error;
     }
-    return std::shared_ptr<AudioOutput>(new AudioOutput);
-}
-
-AudioOutput::AudioOutput()
-{
+    if (lastClosedAt) {
+        const auto slept = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - *lastClosedAt);
+        framesMixed += slept.count() * kOutputRate / 1'000'000;
+    }
+    listening = this;
+    Mix_ChannelFinished(&AudioOutput::channelFinished);
     Mix_HookMusic(&AudioOutput::mixMusic, this);
+    open_ = true;
+    deviceIsOpen = true;
+    ++session_;
 }
 
-AudioOutput::~AudioOutput()
+void AudioOutput::closeDevice()
 {
     Mix_HookMusic(nullptr, nullptr);
+    Mix_ChannelFinished(nullptr);
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    framesMixed = 0;
+    listening = nullptr;
+    open_ = false;
+    deviceIsOpen = false;
+    lastClosedAt = Clock::now();
+    ++session_;
+}
+
+bool AudioOutput::sounding()
+{
+    if (Mix_Playing(-1) > 0)
+        return true;
+    const std::lock_guard lock(music_);
+    return musicSounding();
+}
+
+bool AudioOutput::musicSounding()
+{
+    return phase_ != Phase::Silent || fadeLeft_ > 0 || (synth_ && !musicMuted_);
+}
+
+void AudioOutput::poke()
+{
+    {
+        const std::lock_guard lock(watch_);
+        ++pokes_;
+    }
+    poked_.notify_one();
+}
+
+void AudioOutput::channelFinished(int)
+{
+    if (AudioOutput* output = listening.load())
+        output->poke();
+}
+
+// Closes the device once nothing has sounded for kLinger. It sleeps on its
+// condition while the device is closed or something sounds: the ends of
+// sounds and every use of the device poke it.
+void AudioOutput::watch()
+{
+    std::unique_lock lock(watch_);
+    while (!quitting_) {
+        const std::uint64_t seen = pokes_;
+        const auto pokedSince = [&] { return quitting_ || pokes_ != seen; };
+        lock.unlock();
+        bool open = false;
+        bool quiet = false;
+        {
+            const auto device = lockDevice();
+            open = open_;
+            quiet = open && !sounding();
+        }
+        lock.lock();
+        if (!quiet) {
+            poked_.wait(lock, pokedSince);
+            continue;
+        }
+        if (poked_.wait_for(lock, kLinger, pokedSince))
+            continue;
+        lock.unlock();
+        {
+            const auto device = lockDevice();
+            bool untouched = false;
+            {
+                const std::lock_guard watch(watch_);
+                untouched = pokes_ == seen;
+            }
+            if (open_ && untouched && !sounding())
+                closeDevice();
+        }
+        lock.lock();
+    }
+}
+
+std::unique_ptr<Synthesizer> AudioOutput::takeSynthesizer()
+{
+    return prepared().valid() ? prepared().get() : std::make_unique<Synthesizer>();
 }
 
 fluid_synth_t* AudioOutput::synthesizer()
 {
     if (!synth_) {
-        std::unique_ptr<Synthesizer> synth = prepared().valid() ? prepared().get() : std::make_unique<Synthesizer>();
+        std::unique_ptr<Synthesizer> synth = takeSynthesizer();
         const auto lock = lockMusic();
         synth_ = std::move(synth);
     }
@@ -176,18 +215,154 @@ fluid_synth_t* AudioOutput::synthesizer()
 
 std::unique_lock<std::mutex> AudioOutput::lockMusic() { return std::unique_lock(music_); }
 
+void AudioOutput::muteMusic(bool muted)
+{
+    musicMuted_ = muted;
+    if (muted)
+        poke();
+}
+
+std::shared_ptr<const RenderedTune> AudioOutput::rendering(const MidiTune& tune)
+{
+    const std::int64_t frames = tune.length.count() * kOutputRate / 1'000'000;
+    if (frames > kLongestRenderedFrames)
+        return nullptr;
+    if (rendered_ && rendered_->bytes() == tune.bytes)
+        return rendered_;
+    auto rendered = std::make_shared<const RenderedTune>(tune.bytes, frames, takeSynthesizer());
+    rendered_ = rendered;
+    return rendered;
+}
+
+void AudioOutput::playMusic(std::shared_ptr<const RenderedTune> tune, std::uint64_t owner)
+{
+    const auto lock = lockMusic();
+    owner_ = owner;
+    if (phase_ == Phase::NextPass && voice_.tune == tune) {
+        phase_ = Phase::Playing;
+        return;
+    }
+    if (phase_ != Phase::Silent)
+        fadeOut();
+    voice_ = Voice{std::move(tune)};
+    phase_ = Phase::Playing;
+}
+
+void AudioOutput::stopMusic(std::uint64_t owner, bool evenTheNextPass)
+{
+    {
+        const auto lock = lockMusic();
+        if (owner_ != owner)
+            return;
+        if (phase_ == Phase::Playing || (phase_ == Phase::NextPass && evenTheNextPass))
+            fadeOut();
+    }
+    poke();
+}
+
+bool AudioOutput::musicPlaying(std::uint64_t owner)
+{
+    const auto lock = lockMusic();
+    return owner_ == owner && phase_ == Phase::Playing;
+}
+
+std::int64_t AudioOutput::musicPosition(std::uint64_t owner)
+{
+    const auto lock = lockMusic();
+    return owner_ == owner && phase_ == Phase::Playing ? voice_.at : 0;
+}
+
+void AudioOutput::fadeOut()
+{
+    fading_ = std::move(voice_);
+    fadeLeft_ = kFadeFrames;
+    voice_ = Voice{};
+    phase_ = Phase::Silent;
+}
+
+void AudioOutput::mixRendered(std::int16_t* out, int frames)
+{
+    if (phase_ == Phase::Silent && fadeLeft_ == 0)
+        return;
+    // What is ready is read once: it only grows.
+    const auto readyOf = [](const Voice& voice) { return voice.tune ? voice.tune->ready() : 0; };
+    const std::int64_t voiceReady = readyOf(voice_);
+    const std::int64_t fadingReady = readyOf(fading_);
+    // One frame of `voice`, with the tail of the pass before it under it;
+    // false when it is not rendered yet.
+    const auto sampleOf = [](const Voice& voice, std::int64_t ready, std::int32_t& left, std::int32_t& right) {
+        const RenderedTune& tune = *voice.tune;
+        if (voice.at >= ready)
+            return false;
+        const std::int16_t* frame = tune.frame(voice.at);
+        left = frame[0];
+        right = frame[1];
+        if (voice.overTail && voice.at < tune.tailFrames() && ready >= tune.passFrames() + tune.tailFrames()) {
+            const std::int16_t* tail = tune.frame(tune.passFrames() + voice.at);
+            left += tail[0];
+            right += tail[1];
+        }
+        return true;
+    };
+    // Moves `voice` a frame on; true where a pass ends.
+    const auto step = [](Voice& voice) {
+        if (++voice.at < voice.tune->passFrames())
+            return false;
+        voice.at = 0;
+        voice.overTail = true;
+        return true;
+    };
+    for (int i = 0; i < frames; ++i) {
+        std::int32_t left = out[2 * i];
+        std::int32_t right = out[2 * i + 1];
+        std::int32_t l = 0;
+        std::int32_t r = 0;
+        if (fadeLeft_ > 0) {
+            if (sampleOf(fading_, fadingReady, l, r)) {
+                left += static_cast<std::int32_t>(l * fadeLeft_ / kFadeFrames);
+                right += static_cast<std::int32_t>(r * fadeLeft_ / kFadeFrames);
+                step(fading_);
+            }
+            if (--fadeLeft_ == 0)
+                fading_ = Voice{};
+        }
+        if (phase_ != Phase::Silent && sampleOf(voice_, voiceReady, l, r)) {
+            left += l;
+            right += r;
+            if (step(voice_) && phase_ == Phase::Playing) {
+                phase_ = Phase::NextPass;
+                nextPassLeft_ = kNextPassFrames;
+            }
+            if (phase_ == Phase::NextPass && --nextPassLeft_ <= 0)
+                fadeOut();
+        }
+        out[2 * i] = clamped(left);
+        out[2 * i + 1] = clamped(right);
+    }
+}
+
 void AudioOutput::mixMusic(void* output, std::uint8_t* stream, int length)
 {
     auto& self = *static_cast<AudioOutput*>(output);
     const int frames = length / (kOutputChannels * static_cast<int>(sizeof(std::int16_t)));
+    auto* out = reinterpret_cast<std::int16_t*>(stream);
+    bool quietNow = false;
     {
         const std::lock_guard lock(self.music_);
         if (self.synth_)
-            fluid_synth_write_s16(self.synth_->get(), frames, stream, 0, kOutputChannels, stream, 1, kOutputChannels);
+            fluid_synth_write_s16(self.synth_->get(), frames, out, 0, kOutputChannels, out, 1, kOutputChannels);
+        if (self.musicMuted_)
+            std::fill_n(stream, length, std::uint8_t{0});
+        self.mixRendered(out, frames);
+        const bool sounding = self.musicSounding();
+        quietNow = self.wasSounding_ && !sounding;
+        self.wasSounding_ = sounding;
+        // Counted under the lock: a stop that took it after this mixing
+        // finds these frames counted, and its fade in the frames after.
+        framesMixed += frames;
     }
-    if (self.musicMuted_)
-        std::fill_n(stream, length, std::uint8_t{0});
-    framesMixed += frames;
+    if (quietNow)
+        self.poke();
 }
 
 }  // namespace vinkora

@@ -1,16 +1,22 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <fluidsynth.h>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include "sound/synthesizer.h"
 
 namespace vinkora {
 
-class Synthesizer;
+class RenderedTune;
+struct MidiTune;
 
 // The device's format, 16-bit signed samples interleaved; what SDL's disk
 // driver writes in tests and benchmarks.
@@ -18,15 +24,20 @@ inline constexpr int kOutputRate = 44100;
 inline constexpr int kOutputChannels = 2;
 inline constexpr int kOutputFrames = 1024;  // one buffer, 23 ms
 
-// The one audio device of the run, shared by the players: effects on SDL
-// mixer channels and the music, rendered by FluidSynth into the mixer's music
-// hook. Opened at the first open of a player and closed when the last player
-// holding it goes. The synthesizer reads its soundfont once, for the first
-// tune, and every tune after that is only a new MIDI file player on it.
+// The sound output of the run, shared by the players: effects on SDL mixer
+// channels and the music in the mixer's music hook, on one SDL audio device.
+//
+// A tune is synthesized once and looped from memory (RenderedTune); only one
+// too long to keep streams from a synthesizer as it plays.
+//
+// The device is open only while something sounds, and for a short while
+// after: SDL's audio thread wakes for every buffer while its device is open,
+// paused or not, so a game at rest with its device open would never let the
+// machine sleep. The next effect or tune opens it again.
 class AudioOutput {
 public:
-    // The open device, opened now if no player holds it. SDL chooses the
-    // driver (SDL_AUDIODRIVER may name one). Throws a media error.
+    // The output, made now if no player holds it, with its device open. SDL
+    // chooses the driver (SDL_AUDIODRIVER may name one). Throws a media error.
     static std::shared_ptr<AudioOutput> acquire();
     // Reads the soundfont into a synthesizer at once, on a thread of its
     // own, for the first tune to take: a window can be built meanwhile.
@@ -37,34 +48,115 @@ public:
     AudioOutput(const AudioOutput&) = delete;
     AudioOutput& operator=(const AudioOutput&) = delete;
 
-    // The synthesizer with its soundfont: the prepared one at the first call,
-    // or one made then. Throws a media error when no soundfont can be found
-    // or read.
+    // Opens the device if it sleeps, and keeps it awake for a while from
+    // now. Throws a media error when it cannot be opened.
+    void wake() { awake(); }
+    // The same, and the device held open while the lock is held, for the
+    // mixer's channels and chunks.
+    std::unique_lock<std::mutex> awake();
+    // Held while the players ask the mixer's channels: the device is not
+    // closed meanwhile. `session()` changes whenever it opens or closes.
+    std::unique_lock<std::mutex> lockDevice();
+    std::uint64_t session() const { return session_; }
+
+    // The rendering of `tune`: the one made before if the bytes are the
+    // same, or one begun now. Empty when the tune is too long to keep in
+    // memory. Throws a media error when no soundfont can be had.
+    std::shared_ptr<const RenderedTune> rendering(const MidiTune& tune);
+
+    // The rendered music, for one tune player at a time, which names itself
+    // by `owner`. Play starts the tune from its beginning, unless its last
+    // pass has just ended and the next one is already sounding (see below):
+    // then that pass goes on. Stop fades the tune out within milliseconds;
+    // `evenTheNextPass` also ends a next pass that was never asked for.
+    void playMusic(std::shared_ptr<const RenderedTune> tune, std::uint64_t owner);
+    void stopMusic(std::uint64_t owner, bool evenTheNextPass);
+    bool musicPlaying(std::uint64_t owner);
+    // Frames into its pass of the tune that `owner` plays, or 0.
+    std::int64_t musicPosition(std::uint64_t owner);
+
+    // The streamed music: the synthesizer with its soundfont, the prepared
+    // one at the first call, or one made then. Throws a media error when no
+    // soundfont can be found or read.
     fluid_synth_t* synthesizer();
-    // Held while a tune's player is set up or taken down, so that the mixing
-    // never renders a half-made one.
+    // Held while a streamed tune's player is set up or taken down, so that
+    // the mixing never renders a half-made one.
     std::unique_lock<std::mutex> lockMusic();
-    // While muted, the music goes out as silence. The synthesizer still
-    // runs, so that its reverberation dies away unheard and does not come
-    // back with the next tune.
-    void muteMusic(bool muted) { musicMuted_ = muted; }
+    // While muted, the streamed music goes out as silence. The synthesizer
+    // still runs, so that its reverberation dies away unheard and does not
+    // come back with the next tune.
+    void muteMusic(bool muted);
+
+    // When a pass ends, the next one follows in the same frame, so that the
+    // loop has no gap and no step, and plays on for this long; the game's
+    // reopening of the tune keeps it, and a failed reopen cuts it off.
+    // Unasked for, it fades out. The game reopens within a tick of the
+    // tune's end as its clock foresees it, and a device's clock may run
+    // ahead of the machine's (SDL's disk driver by a few tenths of a per
+    // cent). Two seconds cover 1 % of the longest tune kept in memory.
+    static constexpr std::int64_t kNextPassFrames = 2 * kOutputRate;
+    // What a stop or a cut fades over: short enough to be heard as at once,
+    // long enough not to click.
+    static constexpr std::int64_t kFadeFrames = 220;
+    // The longest tune kept in memory, in frames: 3 minutes, 32 MB. Our tune
+    // is 48 s (8.5 MB); any tune a card game loops is far shorter than 3
+    // minutes, and more would let a replaced tune file grow the game to
+    // several times its size, for the saving of a synthesizer's 15 ms of CPU
+    // a second. Longer tunes are synthesized as they play.
+    static constexpr std::int64_t kLongestRenderedFrames = std::int64_t{3} * 60 * kOutputRate;
+    // How long the device stays open after the last sound: a pair's effect
+    // and the win's after it, or a pass's end and the next, find it open.
+    static constexpr std::chrono::milliseconds kLinger{1500};
 
 private:
     AudioOutput();
-    static std::shared_ptr<AudioOutput> open();
     static void mixMusic(void* output, std::uint8_t* stream, int length);
+    static void channelFinished(int channel);
+    std::unique_ptr<Synthesizer> takeSynthesizer();
+    void openDevice();   // with device_ held
+    void closeDevice();  // with device_ held
+    bool sounding();     // with device_ held
+    bool musicSounding();  // with music_ held
+    void poke();
+    void watch();  // the closing thread
+
+    struct Voice {
+        std::shared_ptr<const RenderedTune> tune;
+        std::int64_t at = 0;      // frame in the pass
+        bool overTail = false;    // the last pass's tail sounds under it
+    };
+    enum class Phase { Silent, Playing, NextPass };
+    void mixRendered(std::int16_t* out, int frames);
+    void fadeOut();  // with music_ held
+
+    std::mutex device_;
+    bool open_ = false;
+    std::atomic<std::uint64_t> session_{0};
 
     std::mutex music_;
     std::atomic<bool> musicMuted_{true};
     std::unique_ptr<Synthesizer> synth_;
+    std::shared_ptr<const RenderedTune> rendered_;
+    Voice voice_;
+    Phase phase_ = Phase::Silent;
+    std::uint64_t owner_ = 0;
+    std::int64_t nextPassLeft_ = 0;
+    Voice fading_;
+    std::int64_t fadeLeft_ = 0;
+    bool wasSounding_ = false;
+
+    std::mutex watch_;
+    std::condition_variable poked_;
+    std::uint64_t pokes_ = 0;
+    bool quitting_ = false;
+    std::thread watcher_;
 };
 
-// Frames mixed since the device opened, 0 while it is closed: where the
-// output stands, for tests and benchmarks.
+// Where the output stands, for tests and benchmarks: the frames mixed since
+// the device first opened in this process, the time it slept counted at its
+// rate, as a sound card that never stopped would count them.
 std::int64_t mixedFrames();
-
-// Where the General MIDI soundfont is looked for, the first one found taken.
-// Tests may change the list before the first tune.
-std::vector<std::string>& soundfontCandidates();
+// Whether the device is open now.
+bool audioDeviceOpen();
 
 }  // namespace vinkora

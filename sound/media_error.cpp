@@ -2,9 +2,14 @@
 
 namespace vinkora {
 
-MediaError mediaError(const std::string& text)
-{
-    return MediaError(text.empty() ? std::string("Unknown error code") : text);
-}
+namespace {
+
+std::string orUnknown(const std::string& text) { return text.empty() ? std::string("Unknown error code") : text; }
+
+}  // namespace
+
+MediaError mediaError(const std::string& text) { return MediaError(orUnknown(text)); }
+
+MediaError machineError(const std::string& text) { return MediaError(orUnknown(text), MediaFault::Machine); }
 
 }  // namespace vinkora

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <climits>
 #include <cstring>
@@ -11,6 +12,7 @@
 #include "sound/audio_output.h"
 #include "sound/media_error.h"
 #include "sound/midi_tune.h"
+#include "sound/rendered_tune.h"
 #include "sound/sound_file.h"
 
 namespace vinkora {
@@ -22,25 +24,85 @@ public:
     virtual void stop() = 0;
     virtual bool playing() = 0;
     virtual MediaClock::duration length() const = 0;
+    // How far into its pass a play found it: a pass that was already
+    // sounding goes on from there.
+    virtual MediaClock::duration position() { return {}; }
+    // Takes over what `last`, the player's media before this, still sounds.
+    virtual void takeOver(Media& last) { (void)last; }
 };
 
 namespace {
 
-// MIDI music: a new FluidSynth file player on the one synthesizer for every
-// pass, fed the tune from memory.
-class Tune final : public MediaPlayer::Media {
+// MIDI music synthesized once and looped from memory: the output plays the
+// rendering, and a next pass follows the last one's end at once.
+class RenderedLoop final : public MediaPlayer::Media {
 public:
-    Tune(AudioOutput& output, MidiTune tune)
+    RenderedLoop(AudioOutput& output, std::shared_ptr<const RenderedTune> rendered, MediaClock::duration length)
+        : output_(output), rendered_(std::move(rendered)), length_(length)
+    {
+    }
+    ~RenderedLoop() override { output_.stopMusic(owner_, true); }
+    RenderedLoop(const RenderedLoop&) = delete;
+    RenderedLoop& operator=(const RenderedLoop&) = delete;
+
+    void play() override
+    {
+        try {
+            output_.wake();
+        } catch (const MediaError&) {
+            return;  // a failure to start is not reported
+        }
+        output_.playMusic(rendered_, owner_);
+    }
+    void stop() override { output_.stopMusic(owner_, true); }
+    bool playing() override { return output_.musicPlaying(owner_); }
+    MediaClock::duration length() const override { return length_; }
+    MediaClock::duration position() override
+    {
+        return std::chrono::microseconds(output_.musicPosition(owner_) * 1'000'000 / kOutputRate);
+    }
+    // The same tune reopened after its pass ended: its next pass, already
+    // sounding, is this one's to keep.
+    void takeOver(Media& last) override
+    {
+        auto* loop = dynamic_cast<RenderedLoop*>(&last);
+        if (loop && loop->rendered_ == rendered_)
+            std::swap(owner_, loop->owner_);
+    }
+
+private:
+    static std::uint64_t nextOwner()
+    {
+        static std::atomic<std::uint64_t> owners{0};
+        return ++owners;
+    }
+
+    AudioOutput& output_;
+    std::shared_ptr<const RenderedTune> rendered_;
+    MediaClock::duration length_;
+    std::uint64_t owner_ = nextOwner();
+};
+
+// MIDI music too long to keep: a new FluidSynth file player on the one
+// synthesizer for every pass, fed the tune from memory.
+class StreamedTune final : public MediaPlayer::Media {
+public:
+    StreamedTune(AudioOutput& output, MidiTune tune)
         : output_(output), synth_(output.synthesizer()), tune_(std::move(tune))
     {
     }
-    ~Tune() override { silence(); }
-    Tune(const Tune&) = delete;
-    Tune& operator=(const Tune&) = delete;
+    ~StreamedTune() override { silence(); }
+    StreamedTune(const StreamedTune&) = delete;
+    StreamedTune& operator=(const StreamedTune&) = delete;
 
     void play() override
     {
         silence();
+        try {
+            output_.wake();
+        } catch (const MediaError&) {
+            return;
+        }
         const auto lock = output_.lockMusic();
         player_ = new_fluid_player(synth_);
         if (player_ && fluid_player_add_mem(player_, tune_.bytes.data(), tune_.bytes.size()) == FLUID_OK)
@@ -67,11 +129,13 @@ private:
     {
         if (!player_)
             return;
-        const auto lock = output_.lockMusic();
-        fluid_player_stop(player_);
-        delete_fluid_player(player_);
-        player_ = nullptr;
-        fluid_synth_all_sounds_off(synth_, -1);
+        {
+            const auto lock = output_.lockMusic();
+            fluid_player_stop(player_);
+            delete_fluid_player(player_);
+            player_ = nullptr;
+            fluid_synth_all_sounds_off(synth_, -1);
+        }
         output_.muteMusic(true);  // and the reverberation with them
     }
 
@@ -87,48 +151,99 @@ bool isWave(const std::vector<std::uint8_t>& bytes)
            std::memcmp(bytes.data() + 8, "WAVE", 4) == 0;
 }
 
+// The samples of a wave sound in the device's format, read by SDL's own
+// reader, as the mixer's loader reads them. Done before the device is woken,
+// so that the first effect after a rest can reach the device's first buffer.
+std::vector<std::uint8_t> decodeWave(const std::string& name, const std::vector<std::uint8_t>& bytes)
+{
+    if (bytes.size() > INT_MAX)
+        throw mediaError(name + ": the wave sound is too long");
+    const auto failed = [&name] {
+        const std::string text = SDL_GetError();
+        return mediaError(text.empty() ? text : name + ": " + text);
+    };
+    SDL_AudioSpec format{};
+    Uint8* data = nullptr;
+    Uint32 length = 0;
+    SDL_ClearError();
+    if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1, &format, &data, &length))
+        throw failed();
+    SDL_AudioCVT convert{};
+    const int built = SDL_BuildAudioCVT(&convert, format.format, format.channels, format.freq, AUDIO_S16SYS,
+                                        kOutputChannels, kOutputRate);
+    std::vector<std::uint8_t> pcm;
+    if (built >= 0) {
+        pcm.resize(static_cast<std::size_t>(length) * static_cast<std::size_t>(std::max(convert.len_mult, 1)));
+        std::copy_n(data, length, pcm.data());
+    }
+    SDL_FreeWAV(data);
+    if (built < 0)
+        throw failed();
+    convert.buf = pcm.data();
+    convert.len = static_cast<int>(length);
+    convert.len_cvt = static_cast<int>(length);
+    if (convert.needed && SDL_ConvertAudio(&convert) < 0)
+        throw failed();
+    pcm.resize(static_cast<std::size_t>(convert.len_cvt));
+    return pcm;
+}
+
 // Wave sound: decoded at open into the device's format, played on a mixer
 // channel of its own.
 class Wave final : public MediaPlayer::Media {
 public:
-    Wave(const std::string& name, const std::vector<std::uint8_t>& bytes)
+    Wave(AudioOutput& output, std::vector<std::uint8_t> samples) : output_(output), samples_(std::move(samples))
     {
-        if (bytes.size() > INT_MAX)
-            throw mediaError(name + ": the wave sound is too long");
-        chunk_ = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
-        if (!chunk_) {
-            const std::string text = SDL_GetError();
-            throw mediaError(text.empty() ? text : name + ": " + text);
-        }
+        chunk_.abuf = samples_.data();
+        chunk_.alen = static_cast<Uint32>(samples_.size());
+        chunk_.volume = MIX_MAX_VOLUME;
     }
-    ~Wave() override
-    {
-        stop();
-        Mix_FreeChunk(chunk_);
-    }
+    ~Wave() override { stop(); }  // the samples are ours, not the mixer's
     Wave(const Wave&) = delete;
     Wave& operator=(const Wave&) = delete;
 
     void play() override
     {
-        stop();
-        channel_ = Mix_PlayChannel(-1, chunk_, 0);
+        try {
+            const auto device = output_.awake();
+            if (playingNow())
+                Mix_HaltChannel(channel_);
+            channel_ = Mix_PlayChannel(-1, &chunk_, 0);
+            session_ = output_.session();
+        } catch (const MediaError&) {
+            // a failure to start is not reported
+        }
     }
     void stop() override
     {
-        if (playing())
+        const auto device = output_.lockDevice();
+        if (playingNow())
             Mix_HaltChannel(channel_);
     }
-    bool playing() override { return channel_ >= 0 && Mix_Playing(channel_) && Mix_GetChunk(channel_) == chunk_; }
+    bool playing() override
+    {
+        const auto device = output_.lockDevice();
+        return playingNow();
+    }
     MediaClock::duration length() const override
     {
         constexpr long long bytesPerSecond = kOutputRate * kOutputChannels * sizeof(std::int16_t);
-        return std::chrono::microseconds(chunk_->alen * 1'000'000LL / bytesPerSecond);
+        return std::chrono::microseconds(chunk_.alen * 1'000'000LL / bytesPerSecond);
     }
 
 private:
-    Mix_Chunk* chunk_ = nullptr;
+    // With the device's lock held. Its channels are gone once it has closed.
+    bool playingNow()
+    {
+        return channel_ >= 0 && session_ == output_.session() && Mix_Playing(channel_) &&
+               Mix_GetChunk(channel_) == &chunk_;
+    }
+
+    AudioOutput& output_;
+    std::vector<std::uint8_t> samples_;
+    Mix_Chunk chunk_{};
     int channel_ = -1;
+    std::uint64_t session_ = 0;
 };
 
 std::string extensionOf(const std::string& name)
@@ -152,23 +267,50 @@ void MediaPlayer::setFileName(const std::string& name) { fileName_ = name; }
 
 void MediaPlayer::open()
 {
-    close();
+    // A file that plays is closed first, which silences it. A tune whose
+    // pass is over already sounds its next pass: that is kept for the new
+    // open to take over, and cut off if the open fails.
+    std::unique_ptr<Media> last = std::move(media_);
+    startedAt_.reset();
+    if (last && last->playing())
+        last.reset();
+    try {
+        openNew();
+    } catch (...) {
+        if (last)
+            last->stop();
+        throw;
+    }
+    if (last)
+        media_->takeOver(*last);
+}
+
+void MediaPlayer::openNew()
+{
     const std::string extension = extensionOf(fileName_);
     if (extension != "mid" && extension != "wav")
         throw mediaError("Unknown sound file extension (." + extension + ")");
     // The file is read and checked before the device is asked for.
-    std::vector<std::uint8_t> bytes = readSoundFile(fileName_);
+    std::vector<std::uint8_t> bytes = readSoundFile(fileName_, extension == "mid" ? kMaxTuneFileBytes : kMaxWaveFileBytes);
     std::optional<MidiTune> tune;
+    std::vector<std::uint8_t> samples;
     if (extension == "mid")
         tune = readMidiTune(fileName_, std::move(bytes));
     else if (!isWave(bytes))
         throw mediaError(fileName_ + ": not a wave sound (no RIFF WAVE header)");
-    if (!output_)
-        output_ = AudioOutput::acquire();
-    if (tune)
-        media_ = std::make_unique<Tune>(*output_, std::move(*tune));
     else
-        media_ = std::make_unique<Wave>(fileName_, bytes);
+        samples = decodeWave(fileName_, bytes);
+    if (output_)
+        output_->wake();
+    else
+        output_ = AudioOutput::acquire();
+    if (!tune) {
+        media_ = std::make_unique<Wave>(*output_, std::move(samples));
+    } else if (auto rendered = output_->rendering(*tune)) {
+        media_ = std::make_unique<RenderedLoop>(*output_, std::move(rendered), tune->length);
+    } else {
+        media_ = std::make_unique<StreamedTune>(*output_, std::move(*tune));
+    }
 }
 
 void MediaPlayer::play()
@@ -176,7 +318,7 @@ void MediaPlayer::play()
     if (!media_)
         return;
     media_->play();
-    startedAt_ = MediaClock::now();
+    startedAt_ = MediaClock::now() - media_->position();
 }
 
 void MediaPlayer::stop()

@@ -60,6 +60,7 @@ public:
     class Media;  // what an open player plays
 
 private:
+    void openNew();
     void close();
 
     std::string fileName_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <string>
 #include <utility>
 
 #include "sound/media_error.h"
@@ -11,6 +12,9 @@ namespace vinkora {
 namespace {
 
 constexpr std::int64_t kDefaultTempo = 500'000;  // microseconds a quarter note: 120 beats a minute
+// FluidSynth's player keeps at most this many tracks and plays nothing of a
+// file with more, without a word.
+constexpr std::uint32_t kMostTracks = 127;
 
 // A tune's defect, turned into the player's media error at the top.
 struct Defect {
@@ -25,6 +29,7 @@ public:
     Reader(const std::uint8_t* begin, const std::uint8_t* end) : at_(begin), end_(end) {}
 
     bool atEnd() const { return at_ == end_; }
+    std::size_t left() const { return static_cast<std::size_t>(end_ - at_); }
     std::uint8_t byte()
     {
         if (at_ == end_)
@@ -98,11 +103,14 @@ std::int64_t readTrack(Reader track, TempoMap& tempos)
         } else if (status == 0xFF) {
             running = 0;
             const std::uint8_t type = track.byte();
-            Reader data = track.take(track.variable());
+            const std::uint32_t length = track.variable();
+            Reader data = track.take(length);
             if (type == 0x2F)
                 return tick;  // end of track; what follows is not played
             if (type == 0x51) {
-                const std::uint32_t tempo = data.bigEndian(3);
+                // The synthesizer refuses the whole file for a tempo of
+                // another length.
+                const std::uint32_t tempo = length == 3 ? data.bigEndian(3) : 0;
                 if (tempo == 0)
                     throw kDamaged;
                 tempos.emplace(tick, tempo);
@@ -154,6 +162,9 @@ MidiTune readMidiTune(const std::string& name, std::vector<std::uint8_t> bytes)
             throw mediaError(name + ": MIDI tune timed in SMPTE frames, which the synthesizer cannot play");
         if (tracks == 0)
             throw kCutShort;
+        if (tracks > kMostTracks)
+            throw mediaError(name + ": MIDI tune of " + std::to_string(tracks) +
+                             " tracks, more than the synthesizer can play (" + std::to_string(kMostTracks) + ")");
 
         TempoMap tempos;
         for (std::uint32_t found = 0; found < tracks;) {
@@ -165,6 +176,9 @@ MidiTune readMidiTune(const std::string& name, std::vector<std::uint8_t> bytes)
             ++found;
         }
         tune.length = lengthOf(tune.ticks, division, tempos);
+        // What follows the declared tracks is never played: it is not kept.
+        bytes.resize(bytes.size() - file.left());
+        bytes.shrink_to_fit();
     } catch (const Defect& defect) {
         throw mediaError(name + ": " + defect.what);
     }

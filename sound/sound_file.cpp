@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <string>
 #include <unistd.h>
 
 #include "files/open_regular_file.h"
@@ -19,7 +20,7 @@ MediaError failure(const char* what, const std::string& name, const char* why)
 
 }  // namespace
 
-std::vector<std::uint8_t> readSoundFile(const std::string& name)
+std::vector<std::uint8_t> readSoundFile(const std::string& name, std::size_t limit)
 {
     const RegularFileOpening opening = OpenRegularFile(name.c_str(), O_RDONLY);
     if (opening.notRegular)
@@ -28,7 +29,11 @@ std::vector<std::uint8_t> readSoundFile(const std::string& name)
         throw failure("Couldn't open", name, std::strerror(opening.error));
     const int fd = opening.file.get();  // closed with the opening
 
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(opening.info.st_size));
+    const auto size = static_cast<std::uint64_t>(opening.info.st_size);
+    if (size > limit)
+        throw failure("Couldn't open", name,
+                      ("too large for a sound file (over " + std::to_string(limit >> 20) + " MB)").c_str());
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
     std::size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t got = ::read(fd, bytes.data() + done, bytes.size() - done);

@@ -78,6 +78,13 @@ QStringList filesUnder(const QString& folder)
     return files;
 }
 
+QStringList linkedDataFiles(const QString& data)
+{
+    QStringList files = filesUnder(data);
+    files.removeIf([](const QString& file) { return file.startsWith("fresh/"); });
+    return files;
+}
+
 std::vector<std::string> treeFaults(const QString& prefix)
 {
     std::vector<std::string> faults;
@@ -94,17 +101,25 @@ std::vector<std::string> treeFaults(const QString& prefix)
             faults.push_back(program.toStdString() + " is not executable");
     }
 
-    // The data folder holds the staged pictures and sounds, nothing else.
+    // The data folder holds the staged pictures and sounds and the fresh
+    // result files, nothing else.
     const QString stage = QStringLiteral(VINKORA_STAGE_DIR);
     QStringList staged = filesUnder(stage).filter(QRegularExpression("^paveiksliukai/[^/]*\\.bmp$"));
     if (staged.size() != 28)
         faults.push_back("the stage holds " + std::to_string(staged.size()) + " pictures, not 28");
     staged << "vinkora.mid" << "plius.wav" << "minus.wav" << "laimejimas.wav" << "pralosimas.wav";
-    staged.sort();
+    const QStringList fresh{"fresh/vinkora.dat", "fresh/vinkora.bst"};
+    QStringList wantedData = staged + fresh;
+    wantedData.sort();
     const QStringList installed = filesUnder(root.filePath(kData));
-    if (installed != staged)
+    if (installed != wantedData)
         faults.push_back("the data folder holds " + installed.join(", ").toStdString() + "; not " +
-                         staged.join(", ").toStdString());
+                         wantedData.join(", ").toStdString());
+    for (const QString& file : fresh) {
+        const QString made = QStringLiteral(VINKORA_FRESH_RESULTS "/") + QFileInfo(file).fileName();
+        if (!QFileInfo(made).isFile() || contents(root.filePath(kData + "/" + file)) != contents(made))
+            faults.push_back(file.toStdString() + " is not installed as made");
+    }
     for (const QString& file : staged) {
         const QByteArray bytes = contents(stage + "/" + file);
         if (bytes.isEmpty() || contents(root.filePath(kData + "/" + file)) != bytes)

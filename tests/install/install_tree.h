@@ -51,6 +51,9 @@ QString iconPath(int size);
 
 // Every file under a folder, relative to it, sorted.
 QStringList filesUnder(const QString& folder);
+// The data folder's files that the launcher links into the player's folder:
+// all but the fresh result files under fresh/, which it copies.
+QStringList linkedDataFiles(const QString& data);
 
 // What is wrong with an installed tree under prefix: the launcher and the
 // game missing, the data folder not holding exactly the staged pictures and

@@ -63,7 +63,7 @@ protected:
     QString gameFolder() const { return QString::fromLocal8Bit(contents(record)).trimmed(); }
 
     // The installed data files, relative to the data folder.
-    static QStringList dataFiles() { return filesUnder(tree->path(kData)); }
+    static QStringList dataFiles() { return linkedDataFiles(tree->path(kData)); }
     static QString installed(const QString& file)
     {
         return QFileInfo(tree->path(kData + "/" + file)).canonicalFilePath();
@@ -128,7 +128,7 @@ TEST_F(LauncherTest, ThePlayersOwnFilesStayUntouched)
     write(own, "the player's own");
     write(folder + "/paveiksliukai/knopka.bmp", "a card back of my own");
     write(folder + "/plius.wav", "a sound of my own");
-    QFile::link(own, folder + "/minus.wav");
+    ASSERT_TRUE(QFile::link(own, folder + "/minus.wav"));
     QDir().mkpath(folder + "/laimejimas.wav");
     write(folder + "/vinkora.dat", "52 317\r\n");
     write(folder + "/vinkora.bst", "best\r\n");
@@ -155,10 +155,10 @@ TEST_F(LauncherTest, EveryStartRefreshesItsOwnLinks)
     ASSERT_TRUE(launch(dir.filePath("home"), dir.filePath("data"))) << last.output.toStdString();
 
     QFile::remove(folder + "/plius.wav");
-    QFile::link("/an/earlier/prefix/share/vinkora/plius.wav", folder + "/plius.wav");
-    QFile::link("/an/earlier/prefix/share/vinkora/paveiksliukai/gone.bmp", folder + "/paveiksliukai/gone.bmp");
-    QFile::link(installed("paveiksliukai") + "/removed.bmp", folder + "/paveiksliukai/removed.bmp");
-    QFile::link("/somewhere/of/my/own.wav", folder + "/own.wav");  // the player's, though it leads nowhere
+    ASSERT_TRUE(QFile::link("/an/earlier/prefix/share/vinkora/plius.wav", folder + "/plius.wav"));
+    ASSERT_TRUE(QFile::link("/an/earlier/prefix/share/vinkora/paveiksliukai/gone.bmp", folder + "/paveiksliukai/gone.bmp"));
+    ASSERT_TRUE(QFile::link(installed("paveiksliukai") + "/removed.bmp", folder + "/paveiksliukai/removed.bmp"));
+    ASSERT_TRUE(QFile::link("/somewhere/of/my/own.wav", folder + "/own.wav"));  // the player's, though it leads nowhere
     write(tree->path(kData + "/paveiksliukai/new16.bmp"), "a new picture");
 
     ASSERT_TRUE(launch(dir.filePath("home"), dir.filePath("data"))) << last.output.toStdString();

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -16,9 +17,14 @@
 #include <sys/file.h>
 #include <unistd.h>
 
-#include "install/board_on_screen.h"
+#include "support/board_on_screen.h"
+#include "support/game_on_screen.h"
+#include "support/staged_pictures.h"
+#include "support/x_screen.h"
 #include "install/install_tree.h"
+#include "support/work_folder.h"
 #include "support/x_server.h"
+#include "ui/toolkit/fonts.h"
 
 namespace vinkora::testing {
 namespace {
@@ -44,15 +50,42 @@ QStringList dependencies(const QString& depends)
     return names;
 }
 
-// The package that holds an installed file; empty when none does. The
-// answer is the line "package[:arch]: path", whatever warnings dpkg-query
-// gives besides (as while another dpkg is at work).
-QString ownerOf(const QString& path)
+// The packages that hold installed files, one asking of dpkg-query for
+// them all; a file no package holds is left out. Each file is looked up as
+// named, by its real path and by its name on the other side of the merged
+// /usr: a package may list any of them. dpkg-query answers with lines
+// "package[:arch]: path", whatever warnings it gives besides (as while
+// another dpkg is at work).
+QMap<QString, QString> packagesOf(const QStringList& files)
 {
-    const Ran owner = run("dpkg-query", {"-S", path});
-    const QRegularExpression line("^([^:\\s]+)(:[^:\\s]+)?: " + QRegularExpression::escape(path) + "$",
-                                  QRegularExpression::MultilineOption);
-    return owner.exitCode == 0 ? line.match(owner.output).captured(1) : QString();
+    QMap<QString, QStringList> namesOf;
+    QStringList asked;
+    for (const QString& file : files) {
+        QStringList names = {file, QFileInfo(file).canonicalFilePath()};
+        for (const QString& name : QStringList(names)) {
+            if (name.startsWith("/usr/lib/") || name.startsWith("/usr/bin/") || name.startsWith("/usr/sbin/"))
+                names << name.mid(4);
+        }
+        names.removeDuplicates();
+        namesOf[file] = names;
+        asked << names;
+    }
+    QMap<QString, QString> ownerOfName;
+    static const QRegularExpression line("^([^:\\s]+)(:[^:\\s]+)?: (/.+)$", QRegularExpression::MultilineOption);
+    for (auto it = line.globalMatch(run("dpkg-query", QStringList{"-S"} + asked).output); it.hasNext();) {
+        const QRegularExpressionMatch found = it.next();
+        ownerOfName[found.captured(3)] = found.captured(1);
+    }
+    QMap<QString, QString> owners;
+    for (const QString& file : files) {
+        for (const QString& name : namesOf[file]) {
+            if (ownerOfName.contains(name)) {
+                owners[file] = ownerOfName[name];
+                break;
+            }
+        }
+    }
+    return owners;
 }
 
 // The installed packages that hold the shared libraries a program links
@@ -74,12 +107,8 @@ QStringList packagesOfLibraries(const QString& program, QString& log)
             packages << "nothing found for " + library;
             continue;
         }
-        // As ldd names it, else by its real path (with /usr merged, a
-        // package may list either).
         const QString path = found.captured(1);
-        QString owner = ownerOf(path);
-        if (owner.isEmpty())
-            owner = ownerOf(QFileInfo(path).canonicalFilePath());
+        const QString owner = packagesOf({path}).value(path);
         packages << (owner.isEmpty() ? "no package has " + path : owner);
     }
     packages.removeDuplicates();
@@ -95,13 +124,126 @@ TEST(Package, DependsOnEveryLibraryTheGameLinksPlusTheSoundfontAndFonts)
     EXPECT_EQ(field(deb, "Section"), "games");
     EXPECT_TRUE(field(deb, "Maintainer").startsWith("Vinkora developers <")) << field(deb, "Maintainer").toStdString();
     const QStringList depends = dependencies(field(deb, "Depends"));
-    for (const char* wanted : {"timgm6mb-soundfont", "fonts-liberation2", "libc6", "libqt6widgets6"})
+    // The platform plugins and the window font are loaded by name at run time.
+    for (const char* wanted : {"timgm6mb-soundfont", "fonts-liberation2", "fonts-wine", "qt6-qpa-plugins", "libc6",
+                               "libqt6widgets6"})
         EXPECT_TRUE(depends.contains(wanted)) << wanted << " not in " << depends.join(", ").toStdString();
     QString log;
     const QStringList needed = packagesOfLibraries(QStringLiteral(VINKORA_STAGE_DIR "/vinkora"), log);
     EXPECT_GE(needed.size(), 3) << log.toStdString();
     for (const QString& package : needed)
         EXPECT_TRUE(depends.contains(package)) << package.toStdString() << " not in " << depends.join(", ").toStdString();
+}
+
+// What apt would install with the package on a clean system, without
+// recommends: a simulation over an empty list of installed packages, from
+// the machine's package lists. Empty when apt cannot tell; log says why.
+QSet<QString> cleanInstall(const QString& deb, QString& log)
+{
+    QTemporaryDir root;
+    const QString status = root.filePath("status");
+    QFile(status).open(QIODevice::WriteOnly);
+    const Ran simulated = run("apt-get", {"install", "--simulate", "--no-install-recommends", "-o",
+                                          "Dir::State::status=" + status, deb});
+    log = simulated.output;
+    QSet<QString> packages;
+    if (simulated.exitCode != 0)
+        return packages;
+    static const QRegularExpression installed("^Inst ([^\\s:]+)", QRegularExpression::MultilineOption);
+    for (auto it = installed.globalMatch(simulated.output); it.hasNext();)
+        packages.insert(it.next().captured(1));
+    return packages;
+}
+
+// The files a running process has mapped, by their real paths.
+QStringList mappedFiles(qint64 pid)
+{
+    QStringList files;
+    for (const QString& line : QString::fromLocal8Bit(contents(QString("/proc/%1/maps").arg(pid))).split('\n')) {
+        const QString path = line.section(' ', 5).trimmed();
+        if (path.startsWith('/') && QFileInfo(path).isFile())
+            files << QFileInfo(path).canonicalFilePath();
+    }
+    files.removeDuplicates();
+    return files;
+}
+
+// The libraries the dynamic linker loads with a program, by their real
+// paths: what the packages' own Depends bring along.
+QSet<QString> linkedLibraries(const QString& program)
+{
+    QSet<QString> libraries;
+    static const QRegularExpression library("(?:=> )?(/\\S+) \\(0x", QRegularExpression::MultilineOption);
+    for (auto it = library.globalMatch(run("ldd", {program}).output); it.hasNext();)
+        libraries.insert(QFileInfo(it.next().captured(1)).canonicalFilePath());
+    return libraries;
+}
+
+QString fontFamily(const QString& file)
+{
+    return run("fc-query", {"-f", "%{family[0]}\\n", file}).output.section('\n', 0, 0).trimmed();
+}
+
+// What the game loads by name at run time, which no library's Depends can
+// bring: Qt's plugins with what they link, and the fonts the windows ask
+// for. Each must be installed with the package on a clean system.
+TEST(Package, InstalledWithoutRecommendsOnACleanSystemItHasEveryPluginAndFontTheGameLoads)
+{
+    const QString deb = packageFile();
+    ASSERT_FALSE(deb.isEmpty()) << "no package in " VINKORA_BUILD_DIR "/package";
+    QString log;
+    const QSet<QString> installs = cleanInstall(deb, log);
+    if (installs.isEmpty())
+        GTEST_SKIP() << "apt could not simulate the install (no package lists?):\n" << log.toStdString();
+    ASSERT_TRUE(installs.contains("vinkora")) << log.toStdString();
+
+    XServer server;
+    ASSERT_FALSE(server.display().isEmpty()) << "Xvfb did not start";
+    QTemporaryDir folder;
+    ASSERT_TRUE(CopyFolder(QStringLiteral(VINKORA_STAGE_DIR), folder.filePath("game")));
+    const QString program = folder.filePath("game/vinkora");
+    QProcessEnvironment env = server.environment();
+    env.insert("SDL_AUDIODRIVER", "dummy");
+    QProcess game;
+    game.setProcessEnvironment(env);
+    game.setWorkingDirectory(folder.filePath("game"));
+    game.setProcessChannelMode(QProcess::ForwardedChannels);
+    game.start(program, {});
+    ASSERT_TRUE(game.waitForStarted(5000));
+    // Once the board shows, the platform plugin and the fonts are in.
+    const XScreen x(server.display());
+    const QImage back = stagedPicture("knopka.bmp");
+    std::optional<QPoint> client;
+    GameOnScreen::waitFor([&] { return (client = findClient(x, back)).has_value(); }, std::chrono::seconds(10));
+    const QStringList mapped = mappedFiles(game.processId());
+    game.kill();
+    game.waitForFinished(5000);
+    ASSERT_TRUE(client.has_value()) << "the board did not show";
+
+    const QSet<QString> linked = linkedLibraries(program);
+    const QSet<QString> askedFamilies = {windowFont().family(), labelFont().family()};
+    QStringList loadedByName;
+    QSet<QString> familiesFound;
+    for (const QString& file : mapped) {
+        if (file.contains(".so") && !linked.contains(file)) {
+            loadedByName << file;
+        } else if (const QString family = file.contains("/fonts/") ? fontFamily(file) : QString();
+                   askedFamilies.contains(family)) {
+            loadedByName << file;
+            familiesFound.insert(family);
+        }
+    }
+    EXPECT_EQ(loadedByName.filter("/qt6/plugins/platforms/").size(), 1) << mapped.join('\n').toStdString();
+    EXPECT_EQ(familiesFound, askedFamilies) << "the windows' fonts are not all on this machine";
+    const QMap<QString, QString> owners = packagesOf(loadedByName);
+    for (const QString& file : loadedByName) {
+        const QString owner = owners.value(file);
+        EXPECT_FALSE(owner.isEmpty()) << "no package has " << file.toStdString();
+        if (!owner.isEmpty()) {
+            EXPECT_TRUE(installs.contains(owner))
+                << file.toStdString() << " of " << owner.toStdString() << " is not installed with the package";
+        }
+    }
 }
 
 // Starts what the desktop entry's Exec line names, looked up on a PATH
@@ -133,17 +275,22 @@ void startFromDesktopEntry(const QString& desktopEntry, const QString& bin, cons
     game.setProcessChannelMode(QProcess::ForwardedChannels);
     game.start(program, command);
     ASSERT_TRUE(game.waitForStarted(5000));
-    const BoardOnScreen board = waitForBoard(server, 1, home.filePath("screen.png"));
+    const XScreen x(server.display());
+    const QImage back = stagedPicture("knopka.bmp");
+    std::optional<QPoint> client;
+    GameOnScreen::waitFor([&] { return (client = findClient(x, back)).has_value(); }, std::chrono::seconds(10));
+    const QImage screen = x.grab();
     // The desktop ties the window to its entry by the window's class.
     const QString windowClass = entry.value("StartupWMClass");
     const Ran found = run("xdotool", {"search", "--class", "^" + windowClass + "$"}, env, 10000);
     EXPECT_EQ(found.exitCode, 0) << "no window of the class \"" << windowClass.toStdString() << "\"";
     game.kill();
     game.waitForFinished(5000);
-    for (const std::string& fault : boardFaults(board, 1))
+    EXPECT_TRUE(client) << "no board on the screen";
+    for (const std::string& fault : client ? boardFaults(screen, *client, back) : std::vector<std::string>{})
         ADD_FAILURE() << fault;
 
-    const QStringList files = filesUnder(data);
+    const QStringList files = linkedDataFiles(data);
     EXPECT_EQ(files.filter(".bmp").size(), 28);
     for (const QString& name : files) {
         const QFileInfo link(dataHome + "/vinkora/" + name);

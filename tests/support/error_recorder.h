@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "ui/error_handler.h"
+#include "ui/toolkit/error_handler.h"
 
 namespace vinkora::testing {
 

@@ -7,20 +7,12 @@
 
 namespace vinkora::testing {
 
-WorkFolder::WorkFolder() : previous_(QDir::currentPath())
-{
-    if (!dir_.isValid() || !QDir::setCurrent(dir_.path()))
-        throw std::runtime_error("no temporary folder");
-}
-
-WorkFolder::~WorkFolder()
-{
-    QDir::setCurrent(previous_);
-}
+WorkFolder::WorkFolder() = default;
+WorkFolder::~WorkFolder() = default;
 
 void WorkFolder::write(const QString& relative, const QByteArray& bytes) const
 {
-    const QString path = dir_.filePath(relative);
+    const QString path = filePath(relative);
     QDir().mkpath(QFileInfo(path).path());
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
@@ -29,7 +21,7 @@ void WorkFolder::write(const QString& relative, const QByteArray& bytes) const
 
 void WorkFolder::makeFolder(const QString& relative) const
 {
-    if (!QDir().mkpath(dir_.filePath(relative)))
+    if (!QDir().mkpath(filePath(relative)))
         throw std::runtime_error("cannot make " + relative.toStdString());
 }
 

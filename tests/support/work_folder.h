@@ -2,11 +2,12 @@
 
 #include <QByteArray>
 #include <QString>
-#include <QTemporaryDir>
+
+#include "support/temp_folder.h"
 
 namespace vinkora::testing {
 
-// A fresh temporary folder that is the current folder while this lives.
+// A temporary folder that is the current folder while this lives.
 class WorkFolder {
 public:
     WorkFolder();
@@ -14,14 +15,13 @@ public:
     WorkFolder(const WorkFolder&) = delete;
     WorkFolder& operator=(const WorkFolder&) = delete;
 
-    QString filePath(const QString& relative) const { return dir_.filePath(relative); }
+    QString filePath(const QString& relative) const { return QString::fromStdString(dir_.path(relative.toStdString())); }
     // Writes a file by its path relative to the folder, making its folders.
     void write(const QString& relative, const QByteArray& bytes) const;
     void makeFolder(const QString& relative) const;
 
 private:
-    QString previous_;
-    QTemporaryDir dir_;
+    CurrentFolder dir_;
 };
 
 // Copies a folder with everything in it, making `to` if need be; false when

@@ -34,17 +34,10 @@ QProcessEnvironment XServer::environment() const
     env.insert("QT_QPA_PLATFORM", "xcb");
     if (!busAddress_.isEmpty())
         env.insert("DBUS_SESSION_BUS_ADDRESS", busAddress_);
+    // A configuration folder of its own: the player's remembered zoom is not
+    // the test's.
+    env.insert("XDG_CONFIG_HOME", config_.path());
     return env;
-}
-
-QImage grabScreen(const XServer& server, const QString& path)
-{
-    QProcess grab;
-    grab.setProcessEnvironment(server.environment());
-    grab.start(QStringLiteral(VINKORA_SCREEN_GRAB), {path});
-    if (!grab.waitForFinished(10000) || grab.exitCode() != 0)
-        return {};
-    return QImage(path).convertToFormat(QImage::Format_RGB32);
 }
 
 }  // namespace vinkora::testing

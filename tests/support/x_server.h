@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
+#include <QTemporaryDir>
 
 namespace vinkora::testing {
 
@@ -17,8 +17,8 @@ public:
     XServer& operator=(const XServer&) = delete;
 
     const QString& display() const { return display_; }  // empty when Xvfb did not start
-    // The system environment with DISPLAY and the session bus set, and Qt
-    // on xcb.
+    // The system environment with DISPLAY and the session bus set, Qt on
+    // xcb, and an empty configuration folder that lasts as long as this.
     QProcessEnvironment environment() const;
 
 private:
@@ -26,10 +26,7 @@ private:
     QProcess bus_;
     QString display_;
     QString busAddress_;
+    QTemporaryDir config_;
 };
-
-// The whole screen of the server, as RGB32; null when it could not be taken.
-// The grab runs in a helper program: path is where its PNG is kept.
-QImage grabScreen(const XServer& server, const QString& path);
 
 }  // namespace vinkora::testing

@@ -4,25 +4,11 @@
 #include <cmath>
 #include <system_error>
 
+#include "common/words.h"
+
 namespace soundgen {
 
 namespace {
-
-std::vector<std::string> splitWords(std::string_view text)
-{
-    std::vector<std::string> out;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
-            ++i;
-        const std::size_t start = i;
-        while (i < text.size() && text[i] != ' ' && text[i] != '\t')
-            ++i;
-        if (i > start)
-            out.emplace_back(text.substr(start, i - start));
-    }
-    return out;
-}
 
 std::string range(double low, double high)
 {
@@ -54,7 +40,8 @@ std::vector<Line> readLines(std::istream& in)
         }
         if (!raw.empty() && raw.back() == '\r')
             raw.pop_back();
-        Line line{number, splitWords(raw)};
+        const std::vector<std::string_view> words = tools::Words(raw);
+        Line line{number, {words.begin(), words.end()}};
         if (!line.words.empty())
             lines.push_back(std::move(line));
     }

@@ -1,0 +1,292 @@
+// Two games in one folder, and a game that dies between its two writes:
+// nothing is lost and nothing enters twice.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#include "results/best_five_files.h"
+#include "results/ranking.h"
+#include "results/result_files.h"
+#include "results/result_text.h"
+#include "results/results_lock.h"
+#include "support/file_faults.h"
+#include "results_rig.h"
+
+namespace vinkora::testing {
+namespace {
+
+// One game: its variables and what its window's loading found.
+struct Game {
+    BestFiveVariables v;
+    BestFiveLoading loading;
+
+    // The game is won: its result waits, saved a minute before the window reads it.
+    void win(std::int32_t score, std::int32_t seconds, int savedAgo = 60)
+    {
+        SaveWaitingResult(score, seconds);
+        setWrittenAgo(kLastResultFile, savedAgo);
+    }
+    void openWindow() { LoadBestFive(v, loading); }
+    void gerai(const std::string& name) { SaveWithName(v, loading, name); }
+};
+
+// The reset table, written before any game of the test was won.
+struct SharedFolder {
+    CurrentFolder folder;
+    SharedFolder()
+    {
+        writeFile(kBestFiveFile, BestFiveBytes(ResetTable()));
+        setWrittenAgo(kBestFiveFile, 3600);
+        writeFile(kLastResultFile, "");
+    }
+};
+
+// A second game wins while the first one's window is open; whichever says
+// "Gerai" first, both results enter, and vinkora.dat is emptied by the game
+// whose result it holds.
+TEST(TwoGames, BothResultsEnterWhicheverSavesFirst)
+{
+    for (const bool firstSavesFirst : {true, false}) {
+        SCOPED_TRACE(firstSavesFirst ? "the first game saves first" : "the second game saves first");
+        SharedFolder folder;
+        Game first;
+        Game second;
+        first.win(50, 100, 120);
+        first.openWindow();
+        second.win(40, 90);
+        second.openWindow();
+        ASSERT_TRUE(first.loading.takenIn && second.loading.takenIn);
+
+        if (firstSavesFirst) {
+            first.gerai("Ona");
+            EXPECT_EQ(fileBytes(kLastResultFile), "40 90\r\n") << "the second game's result still waits";
+            second.gerai("Jonas");
+        } else {
+            second.gerai("Jonas");
+            EXPECT_EQ(fileBytes(kLastResultFile), "");
+            first.gerai("Ona");
+        }
+        EXPECT_EQ(fileBytes(kBestFiveFile), resetTableWith({{"Ona", 50, 100}, {"Jonas", 40, 90}}));
+        EXPECT_EQ(fileBytes(kLastResultFile), "");
+    }
+}
+
+// Two windows over one waiting result: the first "Gerai" saves it, the
+// second finds it already in and saves nothing.
+TEST(TwoGames, OneWaitingResultEntersOnce)
+{
+    SharedFolder folder;
+    Game first;
+    Game second;
+    first.win(50, 100);
+    first.openWindow();
+    second.openWindow();
+    first.gerai("Ona");
+    second.gerai("Jonas");
+    EXPECT_EQ(fileBytes(kBestFiveFile), resetTableWith({{"Ona", 50, 100}}));
+    EXPECT_EQ(fileBytes(kLastResultFile), "");
+}
+
+// The table filled up with better results while this window was open: the
+// result no longer enters, and the table stays as the others wrote it.
+TEST(TwoGames, AResultPushedOutMeanwhileStaysWaiting)
+{
+    SharedFolder folder;
+    Game late;
+    late.win(20, 100, 300);
+    late.openWindow();
+    for (int k = 0; k < 5; ++k) {
+        Game better;
+        better.win(30 + k, k);
+        better.openWindow();
+        better.gerai("B" + std::to_string(k));
+    }
+    const std::string full = resetTableWith({{"B4", 34, 4}, {"B3", 33, 3}, {"B2", 32, 2}, {"B1", 31, 1}, {"B0", 30, 0}});
+    ASSERT_EQ(fileBytes(kBestFiveFile), full);
+    late.gerai("Ona");
+    EXPECT_EQ(fileBytes(kBestFiveFile), full);
+    EXPECT_EQ(fileBytes(kLastResultFile), "");
+}
+
+// A reset by another game does not bring back a result that was already in.
+TEST(TwoGames, AResetEmptiesAWaitingResultThatWasAlreadyIn)
+{
+    SharedFolder folder;
+    writeFile(kBestFiveFile, resetTableWith({{"Ona", 50, 100}}));  // saved, but vinkora.dat not emptied
+    writeFile(kLastResultFile, "50 100\r\n");
+    setWrittenAgo(kLastResultFile, 60);
+    Game game;
+    game.openWindow();
+    EXPECT_TRUE(game.loading.alreadyIn);
+    EXPECT_EQ(game.v.LastScore, 0) << "nothing waits";
+    ResetRows(game.v);
+    WriteResetTable(game.v, game.loading);
+    EXPECT_EQ(fileBytes(kBestFiveFile), BestFiveBytes(ResetTable()));
+    EXPECT_EQ(fileBytes(kLastResultFile), "");
+}
+
+// Barrier for forked children: each waits until the parent closes the pipe.
+class StartTogether {
+public:
+    StartTogether() { EXPECT_EQ(::pipe(ends_), 0); }
+    ~StartTogether()
+    {
+        ::close(ends_[0]);
+        release();
+    }
+    // In a child: the parent's closing is the signal to go.
+    void wait()
+    {
+        release();
+        char byte = 0;
+        while (::read(ends_[0], &byte, 1) < 0 && errno == EINTR) {
+        }
+    }
+    void release()
+    {
+        if (ends_[1] >= 0)
+            ::close(ends_[1]);
+        ends_[1] = -1;
+    }
+
+private:
+    int ends_[2] = {-1, -1};
+};
+
+int exitStatusOf(pid_t child)
+{
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    return status;
+}
+
+// Five games, each with its own result taken in, say "Gerai" at the same
+// moment from five processes: under the lock every result enters.
+TEST(TwoGames, FiveProcessesSavingAtOnceLoseNothing)
+{
+    for (int round = 0; round < 3; ++round) {
+        SharedFolder folder;
+        std::vector<Game> games(5);
+        for (std::size_t k = 0; k < games.size(); ++k) {
+            games[k].win(60 + static_cast<int>(k), static_cast<int>(k));
+            games[k].openWindow();
+            ASSERT_TRUE(games[k].loading.takenIn);
+        }
+        StartTogether start;
+        std::vector<pid_t> children;
+        for (std::size_t k = 0; k < games.size(); ++k) {
+            const pid_t child = ::fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                start.wait();
+                try {
+                    games[k].gerai("P" + std::to_string(k));
+                } catch (...) {
+                    ::_exit(1);
+                }
+                ::_exit(0);
+            }
+            children.push_back(child);
+        }
+        start.release();
+        for (const pid_t child : children) {
+            const int status = exitStatusOf(child);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        }
+        EXPECT_EQ(fileBytes(kBestFiveFile),
+                  resetTableWith({{"P4", 64, 4}, {"P3", 63, 3}, {"P2", 62, 2}, {"P1", 61, 1}, {"P0", 60, 0}}))
+            << "round " << round;
+        EXPECT_EQ(fileBytes(kLastResultFile), "") << "the last game's result was saved";
+    }
+}
+
+// Another copy of the game holds the lock and does not let go: "Gerai" waits
+// for it a while, then reports the file as in use and changes nothing.
+TEST(TwoGames, GeraiGivesUpOnALockHeldTooLong)
+{
+    SharedFolder folder;
+    Game game;
+    game.win(50, 100);
+    game.openWindow();
+    const int other = ::open(kResultsLockFile, O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(::flock(other, LOCK_EX), 0);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(failureOf([&] { game.gerai("Ona"); }), "32 I/O error 32");
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(ResultsLock::kLockPatienceMs));
+    ::close(other);
+    EXPECT_EQ(fileBytes(kBestFiveFile), BestFiveBytes(ResetTable()));
+    EXPECT_EQ(fileBytes(kLastResultFile), "50 100\r\n");
+}
+
+// In a folder that may not be written no copy of the game can make the lock
+// file: the files, which may be, are saved in place without it.
+TEST(TwoGames, AFolderThatMayNotBeWrittenIsSavedWithoutALock)
+{
+    SharedFolder folder;
+    Game game;
+    game.win(50, 100);
+    ASSERT_EQ(::unlink(kResultsLockFile), 0);
+    Unwritable locked(folder.folder.path());
+    if (!locked.ok())
+        GTEST_SKIP() << "cannot make the folder unwritable here: " << locked.why();
+    game.openWindow();
+    game.gerai("Ona");
+    EXPECT_EQ(fileBytes(kBestFiveFile), resetTableWith({{"Ona", 50, 100}}));
+    EXPECT_EQ(fileBytes(kLastResultFile), "");
+    EXPECT_EQ(folderListing("."), "vinkora.bst vinkora.dat");
+}
+
+// Killed between writing the table and emptying vinkora.dat: the lock goes
+// with the process, the result is in the table and still in vinkora.dat, and
+// the next window does not take it in again. A later game with the same
+// points and seconds still enters.
+TEST(KilledBetweenTheWrites, TheResultEntersOnce)
+{
+    SharedFolder folder;
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        Game game;
+        game.win(50, 100);
+        game.openWindow();
+        SetBetweenSaveWrites([] { ::raise(SIGKILL); });
+        game.gerai("Ona");
+        ::_exit(0);
+    }
+    const int status = exitStatusOf(child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the seam was not reached";
+    EXPECT_EQ(fileBytes(kBestFiveFile), resetTableWith({{"Ona", 50, 100}}));
+    EXPECT_EQ(fileBytes(kLastResultFile), "50 100\r\n");
+    const int lock = ::open(kResultsLockFile, O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(lock, 0);
+    EXPECT_EQ(::flock(lock, LOCK_EX | LOCK_NB), 0) << "the dead game's lock is gone";
+    ::close(lock);
+
+    Game next;
+    next.openWindow();
+    EXPECT_TRUE(next.loading.alreadyIn);
+    EXPECT_FALSE(next.loading.takenIn);
+    EXPECT_EQ(next.v.LastScore, 0);
+    next.gerai("Jonas");
+    EXPECT_EQ(fileBytes(kBestFiveFile), resetTableWith({{"Ona", 50, 100}}));
+
+    Game later;
+    later.win(50, 100, 0);
+    later.openWindow();
+    EXPECT_TRUE(later.loading.takenIn);
+    later.gerai("Rita");
+    EXPECT_EQ(fileBytes(kBestFiveFile), resetTableWith({{"Ona", 50, 100}, {"Rita", 50, 100}}));
+    EXPECT_EQ(fileBytes(kLastResultFile), "");
+}
+
+}  // namespace
+}  // namespace vinkora::testing

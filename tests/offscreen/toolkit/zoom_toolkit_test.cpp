@@ -1,0 +1,129 @@
+// The toolkit's controls at a zoom: places kept in definition pixels and
+// mapped by the factor, pictures and bitmap text in whole-pixel blocks.
+
+#include <QFrame>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+#include "picture_files.h"
+#include "ui/toolkit/auto_size_label.h"
+#include "ui/toolkit/cell_image.h"
+#include "ui/toolkit/etched_frame.h"
+#include "ui/toolkit/face_button.h"
+#include "ui/toolkit/fonts.h"
+#include "ui/toolkit/zoom.h"
+
+namespace vinkora::testing {
+namespace {
+
+class ToolkitZoom : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // A window the offscreen screen fits twice over, not three times.
+        Zoom::instance().addWindow(QSize(300, 300));
+        ASSERT_EQ(Zoom::instance().largest(), 2);
+    }
+    void TearDown() override { Zoom::instance().setFactor(1); }
+};
+
+QImage enlarged(const QImage& image, int k) { return image.scaled(image.size() * k); }
+
+TEST_F(ToolkitZoom, APlaceFollowsTheFactorAndAGeometrySetOtherwiseWins)
+{
+    QWidget parent;
+    QWidget placed(&parent);
+    QWidget other(&parent);
+    Place(placed, {10, 20, 30, 40});
+    other.setGeometry(4, 6, 8, 10);
+    ASSERT_TRUE(Zoom::instance().setFactor(2));
+    EXPECT_EQ(placed.geometry(), QRect(20, 40, 60, 80));
+    EXPECT_EQ(PlaceOf(placed), QRect(10, 20, 30, 40));
+    EXPECT_EQ(PlaceOf(other), QRect(2, 3, 4, 5)) << "never placed: its geometry at the zoom";
+
+    placed.setGeometry(2, 2, 20, 20);  // someone else's say, at 2x
+    EXPECT_EQ(PlaceOf(placed), QRect(1, 1, 10, 10));
+    MovePlace(placed, {5, 5});
+    EXPECT_EQ(placed.geometry(), QRect(10, 10, 20, 20));
+    ASSERT_TRUE(Zoom::instance().setFactor(1));
+    EXPECT_EQ(placed.geometry(), QRect(5, 5, 10, 10));
+
+    EXPECT_FALSE(Zoom::instance().setFactor(3)) << "the window would not fit";
+    EXPECT_EQ(placed.geometry(), QRect(5, 5, 10, 10));
+}
+
+TEST_F(ToolkitZoom, FixedSizesAndLineWidthsFollowTheFactor)
+{
+    QWidget window;
+    FixSize(window, {100, 50});
+    EtchedFrame frame(&window);
+    Place(frame, {8, 8, 40, 30});
+    const QImage plain = frame.grab().toImage();
+    ASSERT_TRUE(Zoom::instance().setFactor(2));
+    EXPECT_EQ(window.minimumSize(), QSize(200, 100));
+    EXPECT_EQ(window.maximumSize(), QSize(200, 100));
+    EXPECT_EQ(frame.lineWidth(), 2);
+    EXPECT_TRUE(sameImage(frame.grab().toImage(), enlarged(plain, 2)));
+}
+
+int darkPixels(const QImage& image)
+{
+    int dark = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            dark += qGray(image.pixel(x, y)) < 128;
+    return dark;
+}
+
+TEST_F(ToolkitZoom, BitmapTextIsItsOwnPixelsEnlargedAndBoldTwiceAPixelApart)
+{
+    int regularInk = 0;
+    for (const bool bold : {false, true}) {
+        SCOPED_TRACE(bold ? "bold" : "regular");
+        ASSERT_TRUE(Zoom::instance().setFactor(1));
+        AutoSizeLabel label;
+        QFont font = windowFont();
+        font.setBold(bold);
+        label.setFont(font);
+        ASSERT_TRUE(isBitmapFont(label.font())) << "MS Sans Serif is missing";
+        Place(label, {3, 4, 0, 13});
+        label.setColours(Qt::black, Qt::white);
+        label.setCaption(QStringLiteral("Versija 1.0"));
+        const int advance = QFontMetrics(font).horizontalAdvance(QStringLiteral("Versija 1.0"));
+        EXPECT_EQ(label.width(), advance + (bold ? 1 : 0));
+        const QImage plain = label.grab().toImage();
+        if (bold) {
+            EXPECT_GT(darkPixels(plain), regularInk * 3 / 2);
+        }
+        regularInk = darkPixels(plain);
+
+        ASSERT_TRUE(Zoom::instance().setFactor(2));
+        EXPECT_EQ(label.geometry(), QRect(6, 8, label.textWidth() * 2, 26));
+        EXPECT_TRUE(sameImage(label.grab().toImage(), enlarged(plain, 2)));
+        // Qt's own controls take a scalable font at twice the size.
+        QPushButton button;
+        EXPECT_EQ(button.font().pixelSize(), 22);
+        EXPECT_FALSE(isBitmapFont(button.font()));
+    }
+}
+
+TEST_F(ToolkitZoom, CellsAndTheFaceKeepWhatTheDefinitionsSizeShows)
+{
+    QWidget parent;
+    CellImage cell(&parent);
+    Place(cell, {0, 0, 16, 16});
+    FaceButton face(&parent);
+    Place(face, {20, 0, 20, 20});
+    ASSERT_TRUE(Zoom::instance().setFactor(2));
+    // Given at the zoom, a big picture is still cut to the 1x cell's size.
+    const QImage picture = patternImage(40, 40);
+    cell.setPicture(picture);
+    EXPECT_EQ(cell.picture().size(), QSize(16, 16));
+    EXPECT_TRUE(sameImage(cell.grab().toImage(), enlarged(picture.copy(0, 0, 16, 16), 2)));
+    face.setGlyph(patternImage(32, 32));
+    EXPECT_EQ(face.glyph().size(), QSize(20, 20));
+    EXPECT_EQ(face.iconSize(), QSize(40, 40));
+}
+
+}  // namespace
+}  // namespace vinkora::testing

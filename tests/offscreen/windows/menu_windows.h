@@ -1,0 +1,44 @@
+#pragma once
+
+// The windows the help menu opens, each with its command: the one table
+// that the tests of the clock's pause, the keys and the definitions share.
+
+#include <QAction>
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <span>
+#include <typeindex>
+
+#include "support/info_window_table.h"
+#include "ui/windows/about_window.h"
+#include "ui/windows/best_five_window.h"
+#include "ui/windows/help_window.h"
+#include "ui/windows/main_window.h"
+
+namespace vinkora::testing {
+
+struct MenuWindow {
+    const char* name;
+    QAction* TForm1::*command;
+    std::type_index kind;
+    // The help and about windows' definitions and a fresh window of each;
+    // empty for the best five.
+    std::function<ExpectedWindow()> definition;
+    std::function<std::unique_ptr<InfoWindow>(QWidget* owner)> make;
+};
+
+inline void PrintTo(const MenuWindow& row, std::ostream* out) { *out << row.name; }
+
+inline const MenuWindow kMenuWindows[] = {
+    {"help", &TForm1::Kaipzaisti1, typeid(TOKBottomDlg), helpWindowDefinition,
+     [](QWidget* owner) { return std::make_unique<TOKBottomDlg>(owner); }},
+    {"about", &TForm1::apie1, typeid(TOKBottomDlg1), aboutWindowDefinition,
+     [](QWidget* owner) { return std::make_unique<TOKBottomDlg1>(owner); }},
+    {"bestFive", &TForm1::geriausi1, typeid(TOKRightDlg), {}, {}},
+};
+
+// The help and about windows: the first two.
+inline constexpr std::span<const MenuWindow> kInfoWindows(kMenuWindows, 2);
+
+}  // namespace vinkora::testing

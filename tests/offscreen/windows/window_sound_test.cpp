@@ -1,0 +1,401 @@
+// The main window with its own two media players: what a player hears,
+// captured by SDL's disk driver, and what the failing sounds leave. When
+// the window starts, stops and reports its players is the wiring's, tested
+// once on recording players in sound_wiring_test.cpp.
+
+#include <QAction>
+#include <QDialog>
+#include <QTimer>
+#include <algorithm>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "sound/audio_output.h"
+#include "support/sound_fixture.h"
+#include "support/event_loop.h"
+#include "ui/windows/window_sounds.h"
+#include "window_rig.h"
+
+namespace vinkora::testing {
+namespace {
+
+using ::testing::HasSubstr;
+
+constexpr std::int64_t kBuffer = kOutputFrames;
+constexpr std::int64_t kTick = framesOf(ToolkitTimer::kShortestTickMs + 50);  // and some for a busy machine
+
+// Each effect a steady offset of its own, which the mean of the mix shows.
+std::int16_t levelOf(Effect effect)
+{
+    static constexpr std::int16_t levels[] = {4000, -4000, 8000, -8000};
+    return levels[static_cast<int>(effect)];
+}
+
+// The window with its own sounds in a game folder that holds the test tune
+// and the four test effects. The disk driver, started first, captures them.
+struct SoundWindow {
+    SoundWindow()
+    {
+        writeFile(kMusicFile, testTune());
+        for (const Effect effect : {Effect::Match, Effect::Miss, Effect::Win, Effect::Loss})
+            writeFile(EffectFile(effect), steadyWave(levelOf(effect), 400));
+    }
+
+    TForm1& open()
+    {
+        rig.form = std::make_unique<TForm1>(rig.state, TForm1::Services{rig.random, nullptr, &rig.win});
+        createdAt = mixedFrames();
+        rig.form->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(rig.form.get()));
+        return *rig.form;
+    }
+    // Closes the window, and with it the players and the device.
+    Capture close()
+    {
+        rig.form.reset();
+        return audio.capture();
+    }
+
+    DiskAudio audio;
+    WindowRig rig;
+    std::int64_t createdAt = 0;
+};
+
+TEST(WindowSound, TheMusicPlaysFromStartUpAndLoops)
+{
+    SoundWindow window;
+    TForm1& form = window.open();
+    EXPECT_TRUE(window.rig.errors.messages().empty());
+    EXPECT_EQ(form.MediaPlayer1.fileName(), "vinkora.mid");
+    EXPECT_EQ(form.MediaPlayer1.mode(), MediaMode::Playing);
+    EXPECT_TRUE(form.Timer3.enabled());
+    EXPECT_TRUE(form.Timer3.sleeping()) << "no ticks while the tune plays";
+    // As long as the device takes for it: on a busy machine it may fall behind the clock.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return mixedFrames() >= window.createdAt + framesOf(2 * kTestTuneMs + 400); }, 10'000));
+    const Capture out = window.close();
+
+    const auto start = out.firstSound(0);
+    ASSERT_TRUE(start) << "nothing heard";
+    EXPECT_LE(*start, window.createdAt + kBuffer) << "the tune starts with the window";
+    for (const auto& [from, to] : out.silences(framesOf(2)))
+        ADD_FAILURE() << "a gap of " << msOf(to - from) << " ms at " << msOf(from - *start) << " ms";
+    EXPECT_GE(msOf(out.frames() - *start), 2 * kTestTuneMs + 300) << "two passes and a third going";
+}
+
+// Modal windows and error boxes run event loops of their own; the music
+// timer ticks in them too.
+TEST(WindowSound, TheMusicLoopsWhileAModalWindowIsOpen)
+{
+    SoundWindow window;
+    TForm1& form = window.open();
+    QDialog modal;  // application modal: the main window takes no input
+    QTimer::singleShot(kTestTuneMs + 400, &modal, &QDialog::accept);
+    modal.exec();
+    EXPECT_EQ(form.MediaPlayer1.mode(), MediaMode::Playing);
+    const Capture out = window.close();
+    const auto start = *out.firstSound(0);
+    for (const auto& [from, to] : out.silences(framesOf(2)))
+        ADD_FAILURE() << "a gap of " << msOf(to - from) << " ms at " << msOf(from - start) << " ms";
+    EXPECT_GE(msOf(out.frames() - start), kTestTuneMs + 300) << "the second pass plays";
+}
+
+// With both switches off the device sleeps, and the window's timers do not
+// wake it; "Muzika" on again brings the tune back from its start.
+TEST(WindowSound, WithAllSoundOffTheDeviceSleepsUntilTheMusicIsOnAgain)
+{
+    SoundWindow window;
+    TForm1& form = window.open();
+    runEventLoop(300);
+    form.Muzika1->trigger();
+    form.Garsas1->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([] { return !audioDeviceOpen(); },
+                                static_cast<int>(AudioOutput::kLinger.count()) + 3000));
+    runEventLoop(500);
+    EXPECT_FALSE(audioDeviceOpen()) << "woken at rest";
+    EXPECT_EQ(form.MediaPlayer1.mode(), MediaMode::Stopped);
+    form.Muzika1->trigger();
+    runEventLoop(500);
+    EXPECT_EQ(form.MediaPlayer1.mode(), MediaMode::Playing);
+    const Capture out = window.close();
+
+    const auto start = *out.firstSound(0);
+    const auto rest = out.firstSilence(start, framesOf(1000));
+    ASSERT_TRUE(rest);
+    const auto again = out.firstSound(*rest);
+    ASSERT_TRUE(again) << "not on again";
+    const double loud = out.levelAt(start + framesOf(100));
+    EXPECT_NEAR(out.levelAt(*again + framesOf(100)), loud, 0.2 * loud) << "the loud first note again";
+}
+
+TEST(WindowSound, AnEffectSoundsOverTheMusicWhileEffectsAreOn)
+{
+    SoundWindow window;
+    TForm1& form = window.open();
+    runEventLoop(200);
+    const std::int64_t pairAt = mixedFrames();
+    window.rig.clickCell(1);
+    window.rig.clickCell(2);
+    runEventLoop(300);
+    EXPECT_EQ(form.MediaPlayer2.fileName(), "plius.wav");
+    form.Garsas1->trigger();
+    const std::int64_t secondPairAt = mixedFrames();
+    window.rig.clickCell(3);
+    window.rig.clickCell(4);
+    runEventLoop(300);
+    EXPECT_EQ(window.rig.state.PairsFound, 2);
+    EXPECT_EQ(form.MediaPlayer1.mode(), MediaMode::Playing);
+    const Capture out = window.close();
+
+    const std::int64_t during = pairAt + kBuffer + framesOf(50);
+    EXPECT_NEAR(out.mean(during, during + framesOf(150)), levelOf(Effect::Match), 300.0) << "the effect";
+    // Silence spreads by nothing; the soft test tune by a few hundred.
+    EXPECT_GT(out.spread(during, during + framesOf(150)), 50.0) << "and the music with it";
+    const std::int64_t after = secondPairAt + kBuffer + framesOf(150);
+    EXPECT_NEAR(out.mean(after, after + framesOf(150)), 0.0, 300.0) << "no effect with the effects off";
+    EXPECT_GT(out.spread(after, after + framesOf(150)), 50.0) << "the music goes on";
+}
+
+// The game's ends, each followed by its effect: the second of two effects
+// cuts the first off.
+struct EndCase {
+    const char* name;
+    std::function<void(SoundWindow&)> play;
+    Effect last;
+};
+
+void PrintTo(const EndCase& row, std::ostream* out) { *out << row.name; }
+
+class EndEffect : public ::testing::TestWithParam<EndCase> {};
+
+TEST_P(EndEffect, IsHeard)
+{
+    const EndCase& row = GetParam();
+    SoundWindow window;
+    TForm1& form = window.open();
+    form.Muzika1->trigger();  // the effects alone
+    row.play(window);
+    const std::int64_t endAt = mixedFrames();
+    EXPECT_EQ(form.MediaPlayer2.fileName(), EffectFile(row.last));
+    runEventLoop(300);
+    EXPECT_TRUE(window.rig.errors.messages().empty());
+    const Capture out = window.close();
+    const std::int64_t during = endAt + kBuffer + framesOf(50);
+    EXPECT_NEAR(out.mean(during, during + framesOf(150)), levelOf(row.last), 100.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowSound, EndEffect,
+                         ::testing::Values(EndCase{"WinAfterThe24thPair", [](SoundWindow& w) { w.rig.clickEveryCell(); },
+                                                   Effect::Win},
+                                           EndCase{"LossOnScore",
+                                                   [](SoundWindow& w) {
+                                                       w.rig.state.Score = 1;
+                                                       w.rig.clickCell(1);
+                                                       w.rig.clickCell(3);
+                                                       ASSERT_TRUE(QTest::qWaitFor([&] { return w.rig.state.GameLost; }, 2000));
+                                                   },
+                                                   Effect::Loss},
+                                           EndCase{"LossAt999Seconds",
+                                                   [](SoundWindow& w) {
+                                                       w.rig.clickCell(1);
+                                                       w.rig.state.ElapsedSeconds = 998;
+                                                       w.rig.form->Timer2Timer();
+                                                       EXPECT_TRUE(w.rig.state.GameLost);
+                                                   },
+                                                   Effect::Loss}));
+
+// A music file that cannot be played: one error each new game, at start-up
+// too, and none from the timers.
+struct MusicFault {
+    const char* name;
+    std::function<void()> spoil;
+    const char* message;
+};
+
+void PrintTo(const MusicFault& row, std::ostream* out) { *out << row.name; }
+
+class FaultyMusicFile : public ::testing::TestWithParam<MusicFault> {};
+
+TEST_P(FaultyMusicFile, IsReportedOnceANewGame)
+{
+    const MusicFault& row = GetParam();
+    SoundWindow window;
+    row.spoil();
+    TForm1& form = window.open();
+    ASSERT_EQ(window.rig.errors.messages().size(), 1u);
+    EXPECT_EQ(window.rig.errors.messages()[0], row.message);
+    runEventLoop(200);
+    form.Timer2Timer();
+    EXPECT_EQ(window.rig.errors.messages().size(), 1u) << "none from the timers";
+    form.Naujas1->trigger();
+    EXPECT_EQ(window.rig.errors.messages().size(), 2u);
+    EXPECT_EQ(form.MediaPlayer1.mode(), MediaMode::NotOpen);
+    const Capture out = window.close();
+    EXPECT_FALSE(out.firstSound(0)) << "nothing played, not for a moment";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WindowSound, FaultyMusicFile,
+    ::testing::Values(MusicFault{"Missing", [] { std::remove(kMusicFile); },
+                                 "Couldn't open vinkora.mid: No such file or directory"},
+                      MusicFault{"Empty", [] { writeFile(kMusicFile, {}); },
+                                 "vinkora.mid: not a MIDI tune (no MThd header)"},
+                      MusicFault{"CutShort",
+                                 [] {
+                                     Bytes tune = testTune();
+                                     tune.resize(tune.size() - 4);
+                                     writeFile(kMusicFile, tune);
+                                 },
+                                 "vinkora.mid: MIDI tune cut short"}));
+
+// A missing effect file at each of the four points: reported there, and the
+// game goes on as the rules say; a win is still won and saved.
+struct EffectFault {
+    const char* name;
+    Effect missing;
+    std::function<void(SoundWindow&)> play;
+    int errors;
+    std::function<void(SoundWindow&)> check;
+};
+
+void PrintTo(const EffectFault& row, std::ostream* out) { *out << row.name; }
+
+class MissingEffectFile : public ::testing::TestWithParam<EffectFault> {};
+
+TEST_P(MissingEffectFile, IsReportedAtItsStep)
+{
+    const EffectFault& row = GetParam();
+    SoundWindow window;
+    std::remove(EffectFile(row.missing));
+    window.open();
+    window.rig.log.clear();
+    row.play(window);
+    const auto& errors = window.rig.errors.messages();
+    ASSERT_EQ(errors.size(), static_cast<std::size_t>(row.errors));
+    for (const std::string& message : errors)
+        EXPECT_EQ(message, std::string("Couldn't open ") + EffectFile(row.missing) + ": No such file or directory");
+    row.check(window);
+    EXPECT_EQ(window.rig.form->MediaPlayer1.mode(), MediaMode::Playing) << "the music goes on";
+}
+
+void missAndTurnBack(SoundWindow& w, int first, int second)
+{
+    w.rig.clickCell(first);
+    w.rig.clickCell(second);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.rig.form->Timer1.enabled(); }, 2000));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WindowSound, MissingEffectFile,
+    ::testing::Values(
+        EffectFault{"Match", Effect::Match, [](SoundWindow& w) { w.rig.clickEveryCell(); }, 24,
+                    [](SoundWindow& w) {
+                        EXPECT_EQ(w.rig.state.PairsFound, 24);
+                        EXPECT_EQ(w.rig.state.Score, 97);
+                        EXPECT_TRUE(w.rig.state.GameWon);
+                        EXPECT_TRUE(Logs(w.rig.log, "save 97 0"));
+                        EXPECT_TRUE(Logs(w.rig.log, "best-five"));
+                    }},
+        EffectFault{"Miss", Effect::Miss,
+                    [](SoundWindow& w) {
+                        missAndTurnBack(w, 1, 3);
+                        missAndTurnBack(w, 1, 3);  // the turn is not stuck
+                    },
+                    2,
+                    [](SoundWindow& w) {
+                        EXPECT_EQ(w.rig.state.Score, 23);
+                        EXPECT_TRUE(w.rig.form->Image(1)->isEnabled());
+                        EXPECT_TRUE(w.rig.form->Image(3)->isEnabled());
+                        EXPECT_TRUE(w.rig.showsFile(3, "paveiksliukai\\knopka.bmp"));
+                    }},
+        EffectFault{"Win", Effect::Win, [](SoundWindow& w) { w.rig.clickEveryCell(); }, 1,
+                    [](SoundWindow& w) {
+                        EXPECT_TRUE(w.rig.state.GameWon);
+                        EXPECT_FALSE(w.rig.form->Timer2.enabled());
+                        EXPECT_TRUE(Logs(w.rig.log, "save 97 0"));
+                        EXPECT_TRUE(Logs(w.rig.log, "best-five"));
+                    }},
+        EffectFault{"Loss", Effect::Loss,
+                    [](SoundWindow& w) {
+                        w.rig.state.Score = 1;
+                        missAndTurnBack(w, 1, 3);
+                    },
+                    1,
+                    [](SoundWindow& w) {
+                        EXPECT_TRUE(w.rig.state.GameLost);
+                        EXPECT_FALSE(w.rig.form->Timer2.enabled());
+                        for (int cell = 1; cell <= 48; ++cell)
+                            EXPECT_FALSE(w.rig.form->Image(cell)->isEnabled()) << cell;
+                    }}));
+
+// Without a soundfont the music fails once a run; the effects play.
+TEST(WindowSound, WithoutASoundfontTheMusicFailsOnceAndTheEffectsPlay)
+{
+    const Soundfonts none({"/nonexistent/default-GM.sf2"});
+    SoundWindow window;
+    TForm1& form = window.open();
+    ASSERT_EQ(window.rig.errors.messages().size(), 1u);
+    EXPECT_THAT(window.rig.errors.messages()[0], HasSubstr("No General MIDI soundfont found"));
+    runEventLoop(100);
+    form.Naujas1->trigger();
+    const std::int64_t pairAt = mixedFrames();
+    window.rig.clickCell(1);
+    window.rig.clickCell(2);
+    EXPECT_EQ(form.MediaPlayer2.mode(), MediaMode::Playing);
+    runEventLoop(300);
+    EXPECT_EQ(window.rig.errors.messages().size(), 1u);
+    const Capture out = window.close();
+    const std::int64_t during = pairAt + kBuffer + framesOf(50);
+    EXPECT_NEAR(out.mean(during, during + framesOf(150)), levelOf(Effect::Match), 100.0);
+}
+
+// A school PC without sound: the game is dealt and won, and the missing
+// device is told once, until a switch turned off and on asks again.
+TEST(WindowSound, WithoutAnAudioDeviceTheGameIsWonAndTheDeviceToldOnce)
+{
+    const ScopedEnv driver("SDL_AUDIODRIVER", "nonexistent");
+    WindowRig rig;
+    writeFile(kMusicFile, testTune());
+    for (const Effect effect : {Effect::Match, Effect::Miss, Effect::Win, Effect::Loss})
+        writeFile(EffectFile(effect), steadyWave(1000, 100));
+    rig.form = std::make_unique<TForm1>(rig.state, TForm1::Services{rig.random, nullptr, &rig.win});
+    TForm1& form = *rig.form;
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    const std::string noDevice = "Audio target 'nonexistent' not available";
+    const auto told = [&] { return std::count(rig.errors.messages().begin(), rig.errors.messages().end(), noDevice); };
+    EXPECT_EQ(rig.errors.messages(), std::vector<std::string>{noDevice});
+    for (int cell = 1; cell <= kCellCount; ++cell)
+        EXPECT_TRUE(rig.showsFile(cell, "paveiksliukai\\knopka.bmp")) << "dealt: cell " << cell;
+
+    rig.clickCell(1);
+    rig.clickCell(3);  // a miss, and its effect when the pair turns back
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form.Timer1.enabled(); }, 2000));
+    rig.clickEveryCell();
+    EXPECT_TRUE(rig.state.GameWon);
+    EXPECT_TRUE(std::any_of(rig.log.begin(), rig.log.end(), [](const std::string& entry) { return entry.rfind("save 96 ", 0) == 0; }));
+    EXPECT_TRUE(Logs(rig.log, "best-five"));
+    form.Naujas1->trigger();
+    runEventLoop(100);
+    EXPECT_EQ(rig.errors.messages().size(), 1u) << "once a run, not at every effect and new game";
+
+    // Each switch, off and on again, tries its player once more.
+    form.Garsas1->trigger();
+    form.Garsas1->trigger();
+    rig.clickCell(1);
+    rig.clickCell(2);
+    EXPECT_EQ(told(), 2);
+    rig.clickCell(3);
+    rig.clickCell(4);
+    EXPECT_EQ(told(), 2);
+    EXPECT_EQ(rig.state.Score, 31) << "the effects' failure stops no step";
+    form.Muzika1->trigger();
+    form.Muzika1->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return told() == 3; }, 2000)) << "the music not tried again";
+    form.Naujas1->trigger();
+    runEventLoop(100);
+    EXPECT_EQ(rig.errors.messages().size(), 3u);
+}
+
+}  // namespace
+}  // namespace vinkora::testing

@@ -1,0 +1,349 @@
+// The whole game zoomed by whole factors, offscreen on a screen of 1920 x 1200
+// (the test's own settings for the offscreen platform): every window's size
+// and places, whole-pixel blocks, play by clicks and keys, a change in the
+// middle of a flip-back, the keys, and zooms the screen cannot fit.
+
+#include <QAccessible>
+#include <QFrame>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+
+#include "offscreen/access/keyboard_rig.h"
+#include "ui/toolkit/auto_size_label.h"
+#include "ui/toolkit/error_handler.h"
+#include "ui/toolkit/face_button.h"
+#include "ui/toolkit/zoom.h"
+#include "ui/windows/about_window.h"
+#include "ui/windows/best_five_window.h"
+#include "ui/windows/cell_table.h"
+#include "ui/windows/help_window.h"
+#include "offscreen/windows/best_five_rig.h"
+#include "offscreen/windows/modal_script.h"
+#include "offscreen/windows/window_rig.h"
+
+namespace vinkora::testing {
+namespace {
+
+constexpr QSize kBigScreen{1920, 1200};
+
+// Each test starts and ends at 1x: the zoom is the application's.
+class ZoomTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(QGuiApplication::primaryScreen()->size(), kBigScreen) << "not the test's screen settings";
+        ASSERT_TRUE(zoom().setFactor(1));
+    }
+    void TearDown() override { zoom().setFactor(1); }
+
+    static Zoom& zoom() { return Zoom::instance(); }
+};
+
+class Zoomed : public ZoomTest, public ::testing::WithParamInterface<int> {
+protected:
+    static int factor() { return GetParam(); }
+};
+
+QRect times(const QRect& rect, int k) { return {rect.topLeft() * k, rect.size() * k}; }
+
+// "" when the zoomed picture is the plain one with each pixel a k x k block,
+// outside the given places (in plain pixels); else the first pixel that is not.
+std::string blockFault(const QImage& plain, const QImage& zoomed, int k, const std::vector<QRect>& skip = {})
+{
+    const QImage a = plain.convertToFormat(QImage::Format_RGB32);
+    const QImage b = zoomed.convertToFormat(QImage::Format_RGB32);
+    if (b.size() != a.size() * k)
+        return "zoomed " + std::to_string(b.width()) + " x " + std::to_string(b.height()) + ", plain " +
+               std::to_string(a.width()) + " x " + std::to_string(a.height());
+    for (int y = 0; y < b.height(); ++y)
+        for (int x = 0; x < b.width(); ++x) {
+            const QPoint at(x / k, y / k);
+            if (std::any_of(skip.begin(), skip.end(), [&](const QRect& r) { return r.contains(at); }))
+                continue;
+            if (b.pixel(x, y) != a.pixel(at))
+                return "pixel " + std::to_string(x) + "," + std::to_string(y) + " is not plain " +
+                       std::to_string(at.x()) + "," + std::to_string(at.y()) + " enlarged";
+        }
+    return "";
+}
+
+// The widest run of columns without dark ink between the first and last
+// column that has some, within the area.
+int widestGap(const QImage& picture, const QRect& area)
+{
+    int first = -1, last = -1, widest = 0, run = 0;
+    for (int x = area.left(); x <= area.right(); ++x) {
+        bool ink = false;
+        for (int y = area.top(); y <= area.bottom() && !ink; ++y)
+            ink = qGray(picture.pixel(x, y)) < 128;
+        if (!ink) {
+            ++run;
+            continue;
+        }
+        if (first >= 0)
+            widest = std::max(widest, run);
+        first = first < 0 ? x : first;
+        last = x;
+        run = 0;
+    }
+    return last > first ? widest : 0;
+}
+
+TEST_P(Zoomed, TheMainWindowGrowsByTheFactorInPlaceAndInWholePixels)
+{
+    WindowRig rig;
+    TForm1& form = rig.open();
+    const QImage plain = form.centralWidget()->grab().toImage();
+    const int plainMenu = form.menuBar()->height();
+
+    ASSERT_TRUE(zoom().setFactor(factor()));
+    const int k = factor();
+    EXPECT_EQ(form.centralWidget()->size(), QSize(201, 171) * k);
+    EXPECT_EQ(form.minimumSize(), form.maximumSize()) << "still fixed";
+    EXPECT_EQ(form.pos(), QPoint(185, 101)) << "the top-left corner stays";
+    for (const CellEntry& entry : CellTable)
+        EXPECT_EQ(form.Image(entry.number)->geometry(), times({entry.left, entry.top, entry.width, entry.height}, k))
+            << entry.number;
+    EXPECT_EQ(form.SpeedButton1->geometry(), times({55, 1, 89, 40}, k));
+    EXPECT_EQ(form.SpeedButton1->iconSize(), QSize(32, 32) * k);
+    EXPECT_EQ(form.Label1->geometry(), times({144, 0, 108, 41}, k));  // "25" and eight spaces
+    EXPECT_EQ(form.Panel1->geometry(), times({-1, 40, 210, 17}, k));
+    EXPECT_EQ(form.Panel1->lineWidth(), k);
+    EXPECT_EQ(form.ToolBar1->geometry(), times({0, 0, 201, 1}, k));
+    // The menus in a font k times the size.
+    EXPECT_EQ(form.menuBar()->font().pixelSize(), 11 * k);
+    EXPECT_EQ(form.Zynynas1->font().pixelSize(), 11 * k);
+    EXPECT_GE(form.menuBar()->height(), plainMenu * k * 3 / 4);
+
+    // "Kaip žaisti" and its shortcut F1 stay apart: the widest blank run
+    // between the first item's ink grows with the text.
+    form.Zynynas1->popup(form.mapToGlobal(QPoint(0, 0)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.Zynynas1));
+    const QImage menu = form.Zynynas1->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    form.Zynynas1->hide();
+    EXPECT_GE(widestGap(menu, form.Zynynas1->actionGeometry(form.Kaipzaisti1)), 12 * k);
+
+    // Pictures, the face button, the bar and the green in blocks; the
+    // figures' serif is drawn at the scaled size.
+    EXPECT_EQ(blockFault(plain, form.centralWidget()->grab().toImage(), k, {{0, 0, 54, 40}, {144, 0, 57, 40}}), "");
+
+    // The same layout at 1x again, pixel for pixel.
+    ASSERT_TRUE(zoom().setFactor(1));
+    EXPECT_EQ(form.centralWidget()->grab().toImage(), plain);
+    EXPECT_EQ(form.menuBar()->height(), plainMenu);
+}
+
+struct Dialog {
+    const char* name;
+    std::function<std::unique_ptr<QDialog>()> make;
+    QSize client;
+    std::vector<QRect> scalable;  // Qt's buttons and text in a scalable font
+};
+
+class ZoomedDialog : public Zoomed {};
+
+TEST_P(ZoomedDialog, EachWindowGrowsByTheFactorInWholePixels)
+{
+    BestFiveRig files;  // no result waiting, the reset table
+    files.lastResult("");
+    files.table(kResetTable);
+    const Dialog dialogs[] = {
+        {"help", [] { return std::make_unique<TOKBottomDlg>(); }, {313, 214}, {{119, 180, 75, 25}}},
+        {"about", [] { return std::make_unique<TOKBottomDlg1>(); }, {313, 322},
+         {{119, 292, 75, 25}, {0, 224, 313, 19}}},
+        {"best five", [&files] { return std::make_unique<TOKRightDlg>(files.variables); }, {322, 272},
+         {{32, 232, 257, 25}, {12, 16, 298, 32}}},
+    };
+    for (const Dialog& dialog : dialogs) {
+        SCOPED_TRACE(dialog.name);
+        ASSERT_TRUE(zoom().setFactor(1));
+        const auto window = dialog.make();
+        const QImage plain = window->grab().toImage();
+        ASSERT_TRUE(zoom().setFactor(factor()));
+        const int k = factor();
+        EXPECT_EQ(window->size(), dialog.client * k);
+        EXPECT_EQ(window->minimumSize(), dialog.client * k);
+        EXPECT_EQ(window->maximumSize(), dialog.client * k);
+        for (const QFrame* frame : window->findChildren<QFrame*>(QStringLiteral("Bevel1")))
+            EXPECT_EQ(frame->lineWidth(), k);
+        for (const QPushButton* button : window->findChildren<QPushButton*>()) {
+            EXPECT_EQ(button->font().pixelSize(), 11 * k) << button->objectName().toStdString();
+            EXPECT_TRUE(QRect(QPoint(0, 0), window->size()).contains(button->geometry()));
+        }
+        EXPECT_EQ(blockFault(plain, window->grab().toImage(), k, dialog.scalable), "");
+
+        // Made afresh at the zoom, it is what the zoom made of the old one.
+        const auto fresh = dialog.make();
+        EXPECT_EQ(fresh->size(), dialog.client * k);
+        EXPECT_EQ(blockFault(plain, fresh->grab().toImage(), k, dialog.scalable), "");
+    }
+}
+
+TEST_P(Zoomed, AWholeGameIsWonByClicks)
+{
+    WindowRig rig;
+    TForm1& form = rig.open();
+    ASSERT_TRUE(zoom().setFactor(factor()));
+    // A click on the one-pixel gap between cells 1 and 2 turns nothing.
+    rig.clickAt(QPoint(51, 70) * factor());
+    EXPECT_TRUE(rig.showsFile(1, "paveiksliukai\\knopka.bmp"));
+    EXPECT_TRUE(rig.showsFile(2, "paveiksliukai\\knopka.bmp"));
+    rig.clickEveryCell();
+    EXPECT_TRUE(rig.state.GameWon);
+    EXPECT_EQ(form.Label1->caption(), "97        ");
+    EXPECT_TRUE(Logs(rig.log, "best-five"));
+    EXPECT_TRUE(rig.errors.messages().empty());
+}
+
+TEST_P(Zoomed, AWholeGameIsWonByKeysAndTheReaderHearsTheSame)
+{
+    KeyboardRig rig;
+    TForm1& form = rig.start();
+    ASSERT_TRUE(zoom().setFactor(factor()));
+    for (int cell = 1; cell <= kCellCount; ++cell) {
+        const CellEntry& entry = CellTable[static_cast<std::size_t>(cell - 1)];
+        rig.goTo(entry.row, entry.column);
+        // The frame round the cell, a definition pixel outside it.
+        const QWidget* frame = form.centralWidget()->findChild<QWidget*>(QStringLiteral("BoardCursor"));
+        ASSERT_NE(frame, nullptr);
+        EXPECT_EQ(frame->geometry(),
+                  times(QRect(entry.left, entry.top, entry.width, entry.height).adjusted(-1, -1, 1, 1), factor()));
+        // The reader finds the cell where it is drawn.
+        const QAccessibleInterface* heard = rig.focused();
+        ASSERT_NE(heard, nullptr);
+        EXPECT_EQ(heard->rect(), QRect(form.Image(cell)->mapToGlobal(QPoint(0, 0)), form.Image(cell)->size()));
+        rig.press(Qt::Key_Space);
+    }
+    EXPECT_TRUE(rig.state.GameWon);
+    EXPECT_EQ(rig.nameOf(form.Label1), QStringLiteral("Taškai: 97"));
+    EXPECT_TRUE(rig.errors.messages().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Factors, Zoomed, ::testing::Values(1, 2, 3), ::testing::PrintToStringParamName());
+INSTANTIATE_TEST_SUITE_P(Factors, ZoomedDialog, ::testing::Values(2, 3), ::testing::PrintToStringParamName());
+
+class ZoomKeys : public ZoomTest {};
+
+// A mismatch turned, the zoom changed while the pair waits: the game goes on
+// as if nothing happened, the cards turn back and the clock runs.
+TEST_F(ZoomKeys, AChangeInTheMiddleOfAFlipBackLeavesTheGameAsItWas)
+{
+    KeyboardRig rig;
+    TForm1& form = rig.start();
+    rig.clickCell(1);
+    rig.clickCell(3);  // picture 1 and picture 2: a miss
+    ASSERT_TRUE(form.Timer1.enabled());
+    const std::string first = form.Image(1)->pictureFile();
+    rig.press(Qt::Key_Plus, Qt::ControlModifier);
+    ASSERT_EQ(zoom().factor(), 2);
+    EXPECT_TRUE(form.Timer1.enabled());
+    EXPECT_EQ(form.Image(1)->pictureFile(), first);
+    EXPECT_EQ(form.Label1->caption(), "24        ");
+    EXPECT_TRUE(rig.state.GameStarted);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rig.showsFile(1, "paveiksliukai\\knopka.bmp"); }, 3000));
+    EXPECT_TRUE(rig.showsFile(3, "paveiksliukai\\knopka.bmp"));
+    EXPECT_TRUE(form.Timer2.enabled()) << "the clock runs on";
+    // And the cards play again at the new size.
+    rig.clickCell(1);
+    rig.clickCell(2);
+    EXPECT_EQ(form.Label1->caption(), "27        ");
+    EXPECT_EQ(form.Image(1)->geometry(), QRect(70, 128, 32, 32));
+}
+
+struct KeyPress {
+    const char* name;
+    int from;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    int to;
+};
+
+TEST_F(ZoomKeys, EachKeyChangesTheFactorByOneOrBackToOne)
+{
+    const KeyPress presses[] = {
+        {"Ctrl+plus", 1, Qt::Key_Plus, Qt::ControlModifier, 2},
+        {"Ctrl+=", 2, Qt::Key_Equal, Qt::ControlModifier, 3},
+        {"Ctrl+minus", 3, Qt::Key_Minus, Qt::ControlModifier, 2},
+        {"the keypad's Ctrl+minus", 2, Qt::Key_Minus, Qt::ControlModifier | Qt::KeypadModifier, 1},
+        {"Ctrl+minus at 1x", 1, Qt::Key_Minus, Qt::ControlModifier, 1},
+        {"the keypad's Ctrl+plus", 1, Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier, 2},
+        {"Ctrl+0", 3, Qt::Key_0, Qt::ControlModifier, 1},
+        {"the keypad's Ctrl+0", 2, Qt::Key_0, Qt::ControlModifier | Qt::KeypadModifier, 1},
+        {"plus alone", 1, Qt::Key_Plus, Qt::NoModifier, 1},
+    };
+    KeyboardRig rig;
+    rig.start();
+    for (const KeyPress& press : presses) {
+        ASSERT_TRUE(zoom().setFactor(press.from));
+        rig.press(press.key, press.modifiers);
+        EXPECT_EQ(zoom().factor(), press.to) << press.name;
+    }
+}
+
+// 4x needs the about window's 1252 pixels of height: more than the screen.
+TEST_F(ZoomKeys, AZoomTheScreenCannotFitIsRefusedAndChangesNothing)
+{
+    KeyboardRig rig;
+    TForm1& form = rig.start();
+    EXPECT_EQ(zoom().largest(), 3);
+    ASSERT_TRUE(zoom().setFactor(3));
+    const QSize size = form.size();
+    rig.press(Qt::Key_Plus, Qt::ControlModifier);
+    EXPECT_EQ(zoom().factor(), 3);
+    EXPECT_EQ(form.size(), size);
+    EXPECT_FALSE(zoom().setFactor(4));
+    EXPECT_FALSE(zoom().setFactor(0));
+    EXPECT_FALSE(zoom().setFactor(-1));
+    EXPECT_EQ(zoom().factor(), 3);
+    EXPECT_EQ(form.Image(48)->geometry(), QRect(462, 441, 48, 48));
+}
+
+// Near the screen's bottom-right corner the window moves in as it grows.
+TEST_F(ZoomKeys, TheWindowMovesOnlyAsFarAsTheScreenNeeds)
+{
+    WindowRig rig;
+    TForm1& form = rig.open();
+    const QRect room = form.screen()->availableGeometry();
+    form.move(room.right() - form.frameGeometry().width() - 10, 300);
+    const QPoint before = form.pos();
+    ASSERT_TRUE(zoom().setFactor(3));
+    EXPECT_LE(form.frameGeometry().right(), room.right());
+    EXPECT_EQ(form.pos().y(), before.y()) << "the room below was enough";
+    EXPECT_LT(form.pos().x(), before.x());
+    const QPoint moved = form.pos();
+    ASSERT_TRUE(zoom().setFactor(1));
+    EXPECT_EQ(form.pos(), moved) << "it stays where the zoom moved it";
+}
+
+// The default handler's box: its text in the controls' font at the zoom,
+// and the box as much larger.
+TEST_F(ZoomKeys, AMessageBoxGrowsWithTheZoom)
+{
+    WindowRig rig;
+    rig.open();
+    QSize plain;
+    for (const int k : {1, 2}) {
+        ASSERT_TRUE(zoom().setFactor(k));
+        ModalScript script;
+        QSize size;
+        int pixels = 0;
+        script.then([&](QDialog& box) {
+            size = box.size();
+            pixels = box.font().pixelSize();
+        });
+        showError(QStringLiteral("Cannot open file paveiksliukai\\knopka.bmp"));
+        ASSERT_EQ(script.openings().size(), 1u);
+        EXPECT_EQ(pixels, 11 * k);
+        if (k == 1)
+            plain = size;
+        else
+            EXPECT_GE(size.width(), plain.width() * 3 / 2) << plain.width() << " at 1x, " << size.width();
+    }
+}
+
+}  // namespace
+}  // namespace vinkora::testing

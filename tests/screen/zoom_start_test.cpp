@@ -1,0 +1,161 @@
+// The staged game started at the zoom the player left: read from their
+// configuration folder, limited by the screen, multiplied by a screen that Qt
+// already scales; the zoom a run changes is the next run's.
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+#include "support/board_on_screen.h"
+#include "support/game_on_screen.h"
+#include "support/staged_pictures.h"
+#include "support/temp_folder.h"
+#include "support/work_folder.h"
+#include "support/x_screen.h"
+#include "support/x_server.h"
+
+namespace vinkora::testing {
+namespace {
+
+constexpr QPoint kWindowPosition{185, 101};
+
+class GameAtZoom {
+public:
+    explicit GameAtZoom(const QString& screen) : server_(screen), x_(server_.display()) {}
+
+    // Starts the game with the kept settings ("" for none) and waits for the
+    // board drawn in blocks of `scale`; "" when it shows so, with every cell.
+    std::string start(const QByteArray& kept, int scale, const QString& qtScale = {})
+    {
+        if (server_.display().isEmpty())
+            return "Xvfb did not start";
+        QProcessEnvironment env = server_.environment();
+        const QString folder = env.value("XDG_CONFIG_HOME") + "/vinkora";
+        if (!kept.isEmpty()) {
+            QDir().mkpath(folder);
+            QFile file(folder + "/vinkora.conf");
+            if (!file.open(QIODevice::WriteOnly) || file.write(kept) != kept.size())
+                return "the settings could not be written";
+        }
+        env.insert("SDL_AUDIODRIVER", "dummy");
+        for (const char* name : {"QT_SCREEN_SCALE_FACTORS", "QT_AUTO_SCREEN_SCALE_FACTOR", "QT_SCALE_FACTOR"})
+            env.remove(name);
+        if (!qtScale.isEmpty())
+            env.insert("QT_SCALE_FACTOR", qtScale);
+        qtScale_ = qtScale.isEmpty() ? 1 : qtScale.toInt();
+        const QString game = QString::fromStdString(folder_.path("game"));
+        if (!QFile::exists(game + "/vinkora") && !CopyFolder(QStringLiteral(VINKORA_STAGE_DIR), game))
+            return "the staged game folder could not be copied";
+        game_.setWorkingDirectory(game);
+        game_.setProcessEnvironment(env);
+        game_.start(game + "/vinkora", {});
+        if (!game_.waitForStarted(5000))
+            return "the game did not start";
+        return waitFor(scale);
+    }
+
+    std::string waitFor(int scale)
+    {
+        // The zoom is the kept one times Qt's own scale: a block of `scale`.
+        const int zoom = scale / qtScale_;
+        std::optional<QPoint> client;
+        GameOnScreen::waitFor([&] { return (client = findClient(x_, back_, qtScale_, zoom)).has_value(); },
+                              std::chrono::seconds(20));
+        if (!client)
+            return "no board in blocks of " + std::to_string(scale);
+        std::vector<std::string> faults;
+        QImage screen;
+        // The board may still be painting when cell 1 first shows.
+        GameOnScreen::waitFor([&] {
+            screen = x_.grab();
+            faults = boardFaults(screen, *client, back_, scale);
+            return faults.empty();
+        }, std::chrono::seconds(5));
+        if (!faults.empty())
+            return faults.front();
+        // In the screen's own pixels where Qt scales it.
+        if (windowOnScreen(screen).topLeft() != kWindowPosition * qtScale_)
+            return "the window is not at 185,101";
+        return {};
+    }
+
+    void key(const QString& name)
+    {
+        for (const QStringList& arguments : {QStringList{"search", "--name", "^Vinkora$", "windowfocus", "--sync"},
+                                             QStringList{"key", name}}) {
+            QProcess tool;
+            tool.setProcessEnvironment(server_.environment());
+            tool.start(QStringLiteral(VINKORA_XDOTOOL), arguments);
+            if (!tool.waitForFinished(5000))
+                tool.kill();
+        }
+    }
+
+    void stop()
+    {
+        game_.kill();
+        game_.waitForFinished(5000);
+    }
+    ~GameAtZoom() { stop(); }
+
+    QByteArray kept() const
+    {
+        QFile file(server_.environment().value("XDG_CONFIG_HOME") + "/vinkora/vinkora.conf");
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(none)");
+    }
+
+private:
+    XServer server_;
+    XScreen x_;
+    TempFolder folder_;
+    QProcess game_;
+    QImage back_ = stagedPicture("knopka.bmp");
+    int qtScale_ = 1;
+};
+
+TEST(ZoomAtStart, AChangedZoomIsTheNextRunsAndCtrl0TakesItBack)
+{
+    GameAtZoom game(QStringLiteral("1280x1024x24"));
+    ASSERT_EQ(game.start({}, 1), "") << "nothing kept: 1x";
+    game.key("ctrl+plus");
+    ASSERT_EQ(game.waitFor(2), "");
+    game.stop();
+
+    ASSERT_EQ(game.start({}, 2), "") << "kept: " << game.kept().toStdString();
+    game.key("ctrl+0");
+    ASSERT_EQ(game.waitFor(1), "");
+    game.stop();
+    ASSERT_EQ(game.start({}, 1), "");
+}
+
+struct Kept {
+    const char* name;
+    const char* screen;
+    QByteArray settings;
+    int scale;
+    const char* qtScale;
+};
+
+void PrintTo(const Kept& kept, std::ostream* out) { *out << kept.name; }
+
+class KeptZoom : public ::testing::TestWithParam<Kept> {};
+
+TEST_P(KeptZoom, StartsInBlocksOfTheScale)
+{
+    GameAtZoom game(QString::fromLatin1(GetParam().screen));
+    EXPECT_EQ(game.start(GetParam().settings, GetParam().scale, QString::fromLatin1(GetParam().qtScale)), "");
+}
+
+// On 1280 x 1024 the about window fits 3 times its size, not 4.
+INSTANTIATE_TEST_SUITE_P(
+    Settings, KeptZoom,
+    ::testing::Values(Kept{"Twice", "1280x1024x24", "[window]\nzoom=2\n", 2, ""},
+                      Kept{"MoreThanTheScreenFitsGivesTheLargestThatFits", "1280x1024x24", "[window]\nzoom=5\n", 3, ""},
+                      Kept{"NoWholeFactorGivesOne", "1280x1024x24", "[window]\nzoom=two\n", 1, ""},
+                      Kept{"ZeroGivesOne", "1280x1024x24", "[window]\nzoom=0\n", 1, ""},
+                      Kept{"TwiceOnAScreenQtScalesByTwo", "2560x1600x24", "[window]\nzoom=2\n", 4, "2"}),
+    [](const auto& entry) { return std::string(entry.param.name); });
+
+}  // namespace
+}  // namespace vinkora::testing

@@ -1,0 +1,217 @@
+#include "support/game_on_screen.h"
+
+#include <QDir>
+#include <QFile>
+#include <csignal>
+#include <thread>
+
+#include "results/ranking.h"
+#include "results/result_text.h"
+#include "support/board_on_screen.h"
+#include "support/pixels.h"
+#include "support/work_folder.h"
+#include "ui/windows/cell_table.h"
+
+namespace vinkora::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr QSize kScreen{640, 480};
+
+QString screenOf(int scale)
+{
+    const QSize size = kScreen * scale;
+    return QString("%1x%2x24").arg(size.width()).arg(size.height());
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush();
+}
+
+}  // namespace
+
+QByteArray resetTableBytes()
+{
+    return QByteArray::fromStdString(BestFiveBytes(ResetTable()));
+}
+
+GameOnScreen::GameOnScreen(int scale, int zoom)
+    : scale_(scale), zoom_(zoom), server_(screenOf(scale * zoom)), x_(server_.display())
+{
+}
+
+GameOnScreen::~GameOnScreen()
+{
+    if (running()) {
+        game_.kill();
+        game_.waitForFinished(5000);
+    }
+}
+
+std::string GameOnScreen::start(const GameFiles& files, const QProcessEnvironment& extra)
+{
+    if (server_.display().isEmpty() || !x_.connected())
+        return "Xvfb did not start";
+    if (x_.size() != kScreen * block())
+        return "the screen is not " + screenOf(block()).toStdString();
+    const QString game = path("game");
+    if (!CopyFolder(QStringLiteral(VINKORA_STAGE_DIR), game))
+        return "the staged game folder could not be copied";
+    if (!writeFile(game + "/vinkora.dat", files.lastResult) || !writeFile(game + "/vinkora.bst", files.bestFive))
+        return "the result files could not be written";
+    if (!x_.addLithuanianKeys())
+        return "the keymap took no Lithuanian letters";
+    pictures_.emplace(game);
+    if (pictures_->back().size() != QSize(16, 16) || pictures_->faces().size() != 24)
+        return "the staged folder does not hold a 16 x 16 card back and 24 faces";
+
+    QProcessEnvironment environment = server_.environment();
+    // The scale is ours alone: none of the desktop's own scaling settings.
+    for (const char* name : {"QT_SCREEN_SCALE_FACTORS", "QT_AUTO_SCREEN_SCALE_FACTOR", "QT_ENABLE_HIGHDPI_SCALING",
+                             "QT_FONT_DPI", "QT_SCALE_FACTOR_ROUNDING_POLICY"})
+        environment.remove(name);
+    environment.insert("QT_SCALE_FACTOR", QString::number(scale_));
+    if (zoom_ != 1) {
+        const QString settings = environment.value("XDG_CONFIG_HOME") + "/vinkora";
+        if (!QDir().mkpath(settings) ||
+            !writeFile(settings + "/vinkora.conf", "[window]\nzoom=" + QByteArray::number(zoom_) + "\n"))
+            return "the zoom could not be kept in the settings";
+    }
+    environment.insert("SDL_AUDIODRIVER", "dummy");
+    environment.insert(extra);
+    game_.setProcessEnvironment(environment);
+    game_.setWorkingDirectory(game);
+    game_.setProcessChannelMode(QProcess::ForwardedChannels);
+    game_.start(game + "/vinkora", {});
+    if (!game_.waitForStarted(5000))
+        return "the game did not start";
+
+    const bool shown = waitFor(
+        [&] {
+            const std::optional<QPoint> client = findClient(x_, pictures_->back(), scale_, zoom_);
+            client_ = client.value_or(QPoint());
+            return client.has_value();
+        },
+        20s);
+    if (!shown)
+        return running() ? "no card back where cell 1 should be" : "the game ended at start-up";
+
+    // No window manager gives the window the keyboard: do it as one would.
+    const QStringList windows = windowsTitled("^Vinkora$");
+    if (windows.size() != 1)
+        return "not one window titled Vinkora, but " + std::to_string(windows.size());
+    window_ = windows.front();
+    xdotool({"windowfocus", "--sync", window_});
+    return {};
+}
+
+QByteArray GameOnScreen::fileBytes(const QString& name) const
+{
+    QFile file(path("game/" + name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
+}
+
+QRect GameOnScreen::cellRect(int cell) const
+{
+    const CellEntry& entry = CellTable[static_cast<std::size_t>(cell - 1)];
+    return {client_ + QPoint(entry.left, entry.top) * block(), QSize(entry.width, entry.height) * block()};
+}
+
+QRect GameOnScreen::centred(QSize client)
+{
+    return {QPoint((kScreen.width() - client.width()) / 2, (kScreen.height() - client.height()) / 2), client};
+}
+
+std::optional<QString> GameOnScreen::faceOf(int cell) const
+{
+    const QImage shown = grab(QRect(cellRect(cell).topLeft(), QSize(16, 16) * block()));
+    for (const auto& [name, face] : pictures_->faces())
+        if (showsPicture(shown, {0, 0}, face, std::nullopt, block()))
+            return name;
+    return std::nullopt;
+}
+
+bool GameOnScreen::showsBack(int cell) const
+{
+    return showsPicture(grab(QRect(cellRect(cell).topLeft(), QSize(16, 16) * block())), {0, 0}, pictures_->back(),
+                        std::nullopt, block());
+}
+
+void GameOnScreen::click(QPoint onScreen)
+{
+    // "click" waits 100 ms after the button; pressing and releasing does not.
+    xdotool({"mousemove", QString::number(onScreen.x()), QString::number(onScreen.y()), "mousedown", "1",
+             "mouseup", "1"});
+}
+
+void GameOnScreen::clickCell(int cell)
+{
+    click(cellRect(cell).center());
+}
+
+void GameOnScreen::keys(const QStringList& names)
+{
+    xdotool(QStringList{"key"} + names);
+}
+
+void GameOnScreen::mainWindowKeys(const QStringList& names)
+{
+    xdotool({"windowfocus", "--sync", window_});
+    keys(names);
+}
+
+void GameOnScreen::type(const QString& text)
+{
+    xdotool({"type", "--delay", "30", text});
+}
+
+bool GameOnScreen::waitFor(const std::function<bool()>& done, std::chrono::milliseconds limit)
+{
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(5ms);
+    }
+    return true;
+}
+
+bool GameOnScreen::endsOn(int signal)
+{
+    ::kill(static_cast<pid_t>(game_.processId()), signal);
+    return game_.waitForFinished(5000);
+}
+
+std::string GameOnScreen::quitByMenu()
+{
+    if (!running())
+        return "the game had already ended";
+    // "&Žaidimas" then "&Baik". (Alt+P is shared by two menus, and which
+    // one it opens depends on how often it was pressed before.)
+    mainWindowKeys({"alt+zcaron", "b"});
+    if (!game_.waitForFinished(20000))
+        return "the game did not end";
+    if (game_.exitStatus() != QProcess::NormalExit || game_.exitCode() != 0)
+        return "the game ended with status " + std::to_string(game_.exitCode());
+    return {};
+}
+
+QStringList GameOnScreen::windowsTitled(const QString& pattern)
+{
+    return xdotool({"search", "--onlyvisible", "--name", pattern}).split('\n', Qt::SkipEmptyParts);
+}
+
+QString GameOnScreen::xdotool(const QStringList& arguments)
+{
+    QProcess tool;
+    tool.setProcessEnvironment(server_.environment());
+    tool.start(QStringLiteral(VINKORA_XDOTOOL), arguments);
+    if (!tool.waitForFinished(10000))
+        tool.kill();
+    return QString::fromLatin1(tool.readAllStandardOutput());
+}
+
+}  // namespace vinkora::testing

@@ -1,0 +1,107 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QProcess>
+#include <QRect>
+#include <QStringList>
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "support/pixels.h"
+#include "support/staged_pictures.h"
+#include "support/temp_folder.h"
+#include "support/x_server.h"
+#include "support/x_screen.h"
+
+namespace vinkora::testing {
+
+// The reset table: "nežinomas" (ž in Windows-1257), 0 points, 0 seconds, five times.
+QByteArray resetTableBytes();
+
+// What the game finds in its folder at start-up.
+struct GameFiles {
+    QByteArray lastResult;               // "vinkora.dat": empty, no result waiting
+    QByteArray bestFive = resetTableBytes();  // "vinkora.bst"
+};
+
+// The staged game, copied into a folder of its own and started on an Xvfb
+// server of its own, seen and driven only from outside: screenshots of the
+// root window, xdotool for the mouse and keys, and the files in its folder.
+// There is no window manager: the main window stands at 185,101 and
+// dialogs are centred on the 640 x 480 screen. At a scale above 1 the game
+// runs with QT_SCALE_FACTOR, and at a zoom above 1 it starts at that zoom,
+// kept in its settings as the player's; either way the screen is that much
+// larger and each of the game's pixels is a block of scale x zoom screen
+// pixels a side. Positions on the screen are in its pixels.
+class GameOnScreen {
+public:
+    explicit GameOnScreen(int scale = 1, int zoom = 1);
+    ~GameOnScreen();  // kills the game if it still runs
+    GameOnScreen(const GameOnScreen&) = delete;
+    GameOnScreen& operator=(const GameOnScreen&) = delete;
+
+    // Starts the game with the files and extra environment, and waits for
+    // its board. Empty when the board shows with the keyboard on it, else
+    // what went wrong.
+    std::string start(const GameFiles& files = {}, const QProcessEnvironment& extra = {});
+
+    const FacePictures& pictures() const { return *pictures_; }
+    QString path(const QString& name) const { return QString::fromStdString(folder_.path(name.toStdString())); }
+    QByteArray fileBytes(const QString& name) const;
+
+    QImage screen() const { return x_.grab(); }
+    QImage grab(const QRect& area) const { return x_.grab(area); }
+    QStringList titles() const { return x_.titles(); }  // of the windows on the screen, sorted
+    QPoint client() const { return client_; }  // the main window's client area, on the screen
+    QRect cellRect(int cell) const;            // on the screen
+    static QRect centred(QSize client);        // a dialog's client area, on the screen at scale 1
+    int scale() const { return scale_; }
+    int zoom() const { return zoom_; }
+    int block() const { return scale_ * zoom_; }  // screen pixels a side of one of the game's
+
+    // What a cell shows, from a fresh grab: a face, the back, or neither.
+    std::optional<QString> faceOf(int cell) const;
+    bool showsBack(int cell) const;
+
+    void click(QPoint onScreen);
+    void clickCell(int cell);
+    // Each argument is one xdotool key name or chord, e.g. "alt+p", "Return",
+    // sent to the window that has the keyboard.
+    void keys(const QStringList& names);
+    // The same, after giving the main window the keyboard: with no window
+    // manager, it does not get it back by itself when a dialog closes.
+    void mainWindowKeys(const QStringList& names);
+    void type(const QString& text);
+
+    // Polls every few milliseconds until done() or the time is up.
+    static bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds limit);
+
+    // The ids of the shown windows whose title matches the pattern.
+    QStringList windowsTitled(const QString& pattern);
+
+    bool running() const { return game_.state() == QProcess::Running; }
+    qint64 processId() const { return game_.processId(); }
+    // Sends the signal and waits a few seconds for the game to end.
+    bool endsOn(int signal);
+    // Closes the game by its menu, "Žaidimas" then "Baik", and waits for it
+    // to end. Empty when it ended normally with status 0.
+    std::string quitByMenu();
+
+private:
+    QString xdotool(const QStringList& arguments);  // its output
+
+    int scale_;
+    int zoom_;
+    XServer server_;
+    XScreen x_;
+    TempFolder folder_;
+    QProcess game_;
+    std::optional<FacePictures> pictures_;
+    QPoint client_;
+    QString window_;  // the main window's id
+};
+
+}  // namespace vinkora::testing

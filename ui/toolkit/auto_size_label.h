@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+#include <QWidget>
+
+namespace vinkora {
+
+// A one-line label as wide as its text in its font (an empty caption as wide
+// as a space), its left edge and height kept. Left-aligned, no wrapping; the
+// background is painted over the whole label. It keeps its place in
+// definition pixels and follows the zoom: bitmap text is drawn at its own
+// size and enlarged in whole pixels, other text drawn at the scaled size.
+// Bold in a bitmap font that has no bold is drawn twice, a pixel apart, and
+// is a pixel wider: Qt would draw it regular.
+class AutoSizeLabel : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit AutoSizeLabel(QWidget* parent = nullptr);
+
+    void setCaption(const QString& text);
+    QString caption() const;
+    void setColours(QColor text, QColor background);
+
+    QSize sizeHint() const override;
+    // In definition pixels.
+    int textWidth() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    bool drawnTwice() const;
+    void fitToText();
+
+    QString caption_;
+    QColor text_;
+    QColor background_;
+};
+
+}  // namespace vinkora

@@ -1,0 +1,76 @@
+#include "ui/toolkit/fonts.h"
+
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QStringList>
+
+namespace vinkora {
+
+namespace {
+
+const QString kBitmapSans = QStringLiteral("MS Sans Serif");
+const QString kScalableSans = QStringLiteral("Liberation Sans");
+// Debian's fonts-wine keeps it outside fontconfig's folders.
+constexpr const char* kBitmapSansFile = "/usr/share/wine/fonts/ms_sans_serif.ttf";
+// The character height that the font's 13-pixel strike draws.
+constexpr int kBitmapSansHeight = 11;
+
+// Asked for by family name, not left to the system's aliases, so that every
+// machine measures the labels alike.
+QFont font(const QStringList& families, int pixelSize, QFont::Weight weight, QFont::StyleHint hint)
+{
+    QFont font(families.front());
+    font.setFamilies(families);
+    font.setPixelSize(pixelSize);
+    font.setWeight(weight);
+    font.setStyleHint(hint);
+    // A desktop set to full hinting may round the advances away from the
+    // font's own, which the labels' widths count on.
+    font.setHintingPreference(QFont::PreferNoHinting);
+    return font;
+}
+
+bool hasBitmapSans()
+{
+    static const bool found = [] {
+        if (QFontDatabase::hasFamily(kBitmapSans) && !QFontDatabase::isScalable(kBitmapSans))
+            return true;
+        return QFontDatabase::addApplicationFont(QString::fromLatin1(kBitmapSansFile)) >= 0 &&
+               QFontDatabase::hasFamily(kBitmapSans);
+    }();
+    return found;
+}
+
+}  // namespace
+
+QFont labelFont()
+{
+    // Liberation Serif has Times New Roman's metrics: at 36 px bold a space
+    // is 9 px and a digit 18 px, which the score label's width counts on.
+    return font({QStringLiteral("Liberation Serif")}, 36, QFont::Bold, QFont::Serif);
+}
+
+QFont windowFont(int pixelSize)
+{
+    if (pixelSize == kBitmapSansHeight && hasBitmapSans()) {
+        QFont bitmap = font({kBitmapSans, kScalableSans}, pixelSize, QFont::Normal, QFont::SansSerif);
+        // Its pixels as they are, never smoothed.
+        bitmap.setStyleStrategy(QFont::NoAntialias);
+        return bitmap;
+    }
+    return font({kScalableSans}, pixelSize, QFont::Normal, QFont::SansSerif);
+}
+
+QFont controlsFont(int scale, qreal devicePixelRatio)
+{
+    if (scale == 1 && devicePixelRatio == 1.0)
+        return windowFont();
+    return font({kScalableSans}, kBitmapSansHeight * scale, QFont::Normal, QFont::SansSerif);
+}
+
+bool isBitmapFont(const QFont& font)
+{
+    return !QFontDatabase::isScalable(QFontInfo(font).family());
+}
+
+}  // namespace vinkora

@@ -1,0 +1,12 @@
+#pragma once
+
+class QWidget;
+
+namespace vinkora {
+
+// Ctrl+plus (also Ctrl+= and the keypad's plus) zooms in, Ctrl+minus out,
+// Ctrl+0 back to the definition's size, while the window is active. A zoom
+// the screen cannot fit is refused and nothing changes.
+void AddZoomKeys(QWidget& window);
+
+}  // namespace vinkora

@@ -1,0 +1,106 @@
+#include "ui/windows/about_window.h"
+
+#include <QPainter>
+
+#include "ui/toolkit/auto_size_label.h"
+#include "ui/toolkit/fonts.h"
+#include "ui/toolkit/zoom.h"
+
+// Where players may write and look: a packager sets them for the build.
+#if !defined(VINKORA_CONTACT_EMAIL) || !defined(VINKORA_WEB_ADDRESS)
+#error "VINKORA_CONTACT_EMAIL and VINKORA_WEB_ADDRESS come from the build settings"
+#endif
+
+namespace vinkora {
+
+StretchedPicture::StretchedPicture(QWidget* parent) : QWidget(parent) {}
+
+void StretchedPicture::setPicture(const QImage& picture)
+{
+    picture_ = picture;
+    update();
+}
+
+void StretchedPicture::paintEvent(QPaintEvent*)
+{
+    // Stretched at the definition's size, then enlarged in whole pixels: at
+    // a zoom it shows just as at 1x, only bigger.
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.drawImage(rect(), picture_.scaled(PlaceOf(*this).size(), Qt::IgnoreAspectRatio, Qt::FastTransformation));
+}
+
+namespace {
+
+constexpr int kClientWidth = 313;
+constexpr QRect kProgramIcon{16, 16, 281, 61};
+
+enum class Face { Regular, Bold, Country };
+
+struct Line {
+    AutoSizeLabel* TOKBottomDlg1::*label;
+    const char* name;
+    int top;
+    int height;
+    Face face;
+    QColor colour;     // none: the window-text colour
+    const char* text;  // UTF-8
+};
+
+// In the order the window declares them.
+const Line kLines[] = {
+    {&TOKBottomDlg1::ProductName, "ProductName", 80, 13, Face::Bold, QColor(0, 0, 0),
+     "Žaidimo pavadinimas: Vinkora."},
+    {&TOKBottomDlg1::Version, "Version", 104, 13, Face::Bold, {}, "Versija 1.0"},
+    {&TOKBottomDlg1::Author, "Author", 128, 13, Face::Bold, {}, "Autoriai: Vinkoros kūrėjų komanda"},
+    {&TOKBottomDlg1::Label1, "Label1", 152, 13, Face::Bold, {}, "Žaidimas lavina atmintį ir dėmesį."},
+    {&TOKBottomDlg1::Label3, "Label3", 176, 13, Face::Regular, QColor(255, 0, 0),
+     "El. paštas: " VINKORA_CONTACT_EMAIL},
+    {&TOKBottomDlg1::Label4, "Label4", 224, 19, Face::Country, {}, "Lietuva"},
+    {&TOKBottomDlg1::Label7, "Label7", 256, 13, Face::Regular, QColor(0, 128, 0), "Freeware Version"},
+    {&TOKBottomDlg1::Label5, "Label5", 200, 13, Face::Regular, QColor(0, 0, 255), VINKORA_WEB_ADDRESS},
+};
+
+QFont fontOf(Face face)
+{
+    if (face == Face::Country) {
+        // Times New Roman, bold, 16 px: the labels' serif stand-in, smaller.
+        QFont font = labelFont();
+        font.setPixelSize(16);
+        return font;
+    }
+    QFont font = windowFont();
+    font.setBold(face == Face::Bold);
+    return font;
+}
+
+}  // namespace
+
+TOKBottomDlg1::TOKBottomDlg1(QWidget* owner)
+    : InfoWindow(owner, {"OKBottomDlg1", "Apie žaidimą", kClientSize, {119, 292, 75, 25}, {8, 8, 297, 273}})
+{
+    // The system's window colour and window-text colour: those of text
+    // fields (Qt's base and text), not of dialogs.
+    setBackground(palette().color(QPalette::Base));
+    const QColor windowText = palette().color(QPalette::Text);
+
+    ProgramIcon = new StretchedPicture(this);
+    ProgramIcon->setObjectName("ProgramIcon");
+    ProgramIcon->setAccessibleName(QStringLiteral("Vinkora"));  // the banner shows the game's name
+    Place(*ProgramIcon, kProgramIcon);
+    ProgramIcon->setPicture(QImage(QStringLiteral(":/pictures/banner.bmp")));
+
+    for (const Line& line : kLines) {
+        auto* label = new AutoSizeLabel(this);
+        label->setObjectName(QString::fromLatin1(line.name));
+        label->setFont(fontOf(line.face));
+        label->setColours(line.colour.isValid() ? line.colour : windowText, background());
+        Place(*label, {0, line.top, 0, line.height});
+        label->setCaption(QString::fromUtf8(line.text));
+        // Centred: the left edge at half the room the text leaves, rounded down.
+        MovePlace(*label, {(kClientWidth - label->textWidth()) / 2, line.top});
+        this->*line.label = label;
+    }
+}
+
+}  // namespace vinkora

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+
+#include "ui/windows/info_window.h"
+
+namespace vinkora {
+
+class AutoSizeLabel;
+
+// A picture stretched to fill the control, pixel for pixel without
+// smoothing, as the classic image control stretched its bitmaps.
+class StretchedPicture : public QWidget {
+public:
+    explicit StretchedPicture(QWidget* parent = nullptr);
+    void setPicture(const QImage& picture);
+    const QImage& picture() const { return picture_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QImage picture_;
+};
+
+// The about window "Apie žaidimą": the banner, the game's name and version,
+// who made it and what for, where to write and where to look, every line
+// centred in the window.
+class TOKBottomDlg1 : public InfoWindow {
+    Q_OBJECT
+
+public:
+    explicit TOKBottomDlg1(QWidget* owner = nullptr);
+    static constexpr QSize kClientSize{313, 322};
+
+    // Controls, by their names in the window definition.
+    AutoSizeLabel* ProductName = nullptr;
+    AutoSizeLabel* Version = nullptr;
+    StretchedPicture* ProgramIcon = nullptr;
+    AutoSizeLabel* Author = nullptr;  // the author line
+    AutoSizeLabel* Label1 = nullptr;  // what the game trains
+    AutoSizeLabel* Label3 = nullptr;  // the contact address
+    AutoSizeLabel* Label4 = nullptr;  // "Lietuva"
+    AutoSizeLabel* Label7 = nullptr;  // "Freeware Version"
+    AutoSizeLabel* Label5 = nullptr;  // the web address
+};
+
+}  // namespace vinkora

@@ -1,0 +1,163 @@
+#include "ui/windows/board_cursor.h"
+
+#include <QAccessible>
+#include <QKeyEvent>
+#include <QPainter>
+#include <algorithm>
+
+#include "ui/toolkit/cell_image.h"
+#include "ui/toolkit/zoom.h"
+#include "ui/windows/cell_table.h"
+#include "ui/windows/main_window.h"
+
+namespace vinkora {
+
+namespace {
+
+constexpr int kRows = 6;
+constexpr int kColumns = 8;
+
+// Two rings round the cell: yellow in the gap outside it, black over the
+// card's own edge, so it shows on the green, on the card back and on faces.
+class CursorFrame final : public QWidget {
+public:
+    explicit CursorFrame(QWidget* board) : QWidget(board)
+    {
+        setObjectName("BoardCursor");
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        hide();
+    }
+
+    // The cell's place in definition pixels.
+    void surround(const QRect& cell)
+    {
+        Place(*this, cell.adjusted(-1, -1, 1, 1));
+        raise();
+        show();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        // Each ring a definition pixel wide, at a zoom as many screen pixels.
+        QPainter painter(this);
+        const int line = Zoomed(1);
+        const auto ring = [&](int inset, QColor colour) {
+            const QRect r = rect().adjusted(inset, inset, -inset, -inset);
+            painter.fillRect(r.left(), r.top(), r.width(), line, colour);
+            painter.fillRect(r.left(), r.bottom() - line + 1, r.width(), line, colour);
+            painter.fillRect(r.left(), r.top(), line, r.height(), colour);
+            painter.fillRect(r.right() - line + 1, r.top(), line, r.height(), colour);
+        };
+        ring(0, QColor(255, 255, 0));
+        ring(line, QColor(0, 0, 0));
+    }
+};
+
+const CellEntry* cellAt(int row, int column)
+{
+    const auto it = std::find_if(CellTable.begin(), CellTable.end(), [&](const CellEntry& cell) {
+        return cell.row == row && cell.column == column;
+    });
+    return it == CellTable.end() ? nullptr : &*it;
+}
+
+}  // namespace
+
+BoardCursor::BoardCursor(TForm1& form) : QObject(&form), form_(form), frame_(new CursorFrame(form.centralWidget()))
+{
+    form.installEventFilter(this);
+    // Any press on the board ends keyboard play's frame; the cells take theirs
+    // first, so each control is watched, not only the board behind them.
+    QWidget* board = form.centralWidget();
+    board->installEventFilter(this);
+    for (QWidget* control : board->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (control != frame_)
+            control->installEventFilter(this);
+}
+
+bool BoardCursor::isShown() const
+{
+    return !frame_->isHidden();
+}
+
+int BoardCursor::cell() const
+{
+    return cellAt(row_, column_)->number;
+}
+
+const BoardCursor* BoardCursor::of(const QWidget* window)
+{
+    return window ? window->findChild<BoardCursor*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+}
+
+bool BoardCursor::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonPress && watched != &form_) {
+        const auto it = std::find_if(CellTable.begin(), CellTable.end(),
+                                     [&](const CellEntry& entry) { return form_.Image(entry.number) == watched; });
+        if (it != CellTable.end()) {
+            // The keys go on from where the mouse was.
+            row_ = it->row;
+            column_ = it->column;
+        }
+        hide();
+        return false;
+    }
+    if (event->type() != QEvent::KeyPress || watched != &form_)
+        return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return false;
+    return keyPressed(key->key());
+}
+
+bool BoardCursor::keyPressed(int key)
+{
+    const bool shown = isShown();
+    switch (key) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        if (!shown) {
+            moveTo(row_, column_);
+        } else {
+            const int across = key == Qt::Key_Left ? -1 : key == Qt::Key_Right ? 1 : 0;
+            const int down = key == Qt::Key_Up ? -1 : key == Qt::Key_Down ? 1 : 0;
+            moveTo(std::clamp(row_ + down, 1, kRows), std::clamp(column_ + across, 1, kColumns));
+        }
+        return true;
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        if (shown)
+            moveTo(row_, key == Qt::Key_Home ? 1 : kColumns);
+        return shown;
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (shown)
+            form_.Image(cell())->click();
+        return shown;
+    default:
+        return false;
+    }
+}
+
+void BoardCursor::moveTo(int row, int column)
+{
+    row_ = row;
+    column_ = column;
+    CellImage* cell = form_.Image(this->cell());
+    static_cast<CursorFrame*>(frame_)->surround(PlaceOf(*cell));
+    // The cells take no keyboard focus; the screen reader follows the cursor.
+    QAccessibleEvent focus(cell, QAccessible::Focus);
+    QAccessible::updateAccessibility(&focus);
+}
+
+void BoardCursor::hide()
+{
+    frame_->hide();
+}
+
+}  // namespace vinkora

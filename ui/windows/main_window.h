@@ -1,0 +1,110 @@
+#pragma once
+
+#include <QMainWindow>
+#include <array>
+#include <functional>
+
+#include "board/card_board.h"
+#include "results/best_five.h"
+#include "sound/media_player.h"
+#include "ui/toolkit/toolkit_timer.h"
+#include "ui/windows/window_sounds.h"
+
+class QAction;
+class QFrame;
+class QMenu;
+
+namespace vinkora {
+
+class AutoSizeLabel;
+class CellImage;
+class FaceButton;
+
+// The main window: status row, bar, the 48 card cells, menu and timers.
+// Its handlers keep the names of the window definition; each one runs
+// through the default error handler's guard.
+class TForm1 : public QMainWindow, private BoardScreen, private WinActions {
+    Q_OBJECT
+
+public:
+    // What the window does not own. Sounds and win actions may be replaced,
+    // by tests for instance; by default the window does them itself.
+    struct Services {
+        RandomDraw& random;
+        GameSounds* sounds = nullptr;
+        WinActions* win = nullptr;
+    };
+
+    TForm1(GameState& state, Services services, QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // Event handlers of the window definition.
+    void forumas();
+    void Naujas1Click();
+    void SpeedButton1Click();
+    void Baik1Click();
+    void Muzika1Click();
+    void Garsas1Click();
+    void Kaipzaisti1Click();
+    void geriausi1Click();
+    void apie1Click();
+    void CellClick(int cell);  // pirmask ... keturiasdesimtastuntask
+    void Timer1Timer();
+    void Timer2Timer();
+    void Timer3Timer();
+
+    // Controls, by their names in the window definition.
+    CellImage* Image(int cell) const { return cells_[static_cast<std::size_t>(cell - 1)]; }
+    AutoSizeLabel* Label1 = nullptr;
+    AutoSizeLabel* Label2 = nullptr;
+    FaceButton* SpeedButton1 = nullptr;
+    QFrame* Panel1 = nullptr;
+    QWidget* ToolBar1 = nullptr;
+    ToolkitTimer Timer1{150, false};  // flip-back after a mismatch
+    ToolkitTimer Timer2{1000, false}; // the game clock
+    ToolkitTimer Timer3{1, true};     // keeps the music going
+    MediaPlayer MediaPlayer1;         // the music
+    MediaPlayer MediaPlayer2;         // the effects
+    QMenu* Zaidimas1 = nullptr;
+    QMenu* Parinktys1 = nullptr;
+    QMenu* Zynynas1 = nullptr;
+    QAction* Naujas1 = nullptr;
+    QAction* Baik1 = nullptr;  // the separator
+    QAction* Baik = nullptr;
+    QAction* Muzika1 = nullptr;
+    QAction* Garsas1 = nullptr;
+    QAction* Kaipzaisti1 = nullptr;
+    QAction* geriausi1 = nullptr;
+    QAction* apie1 = nullptr;
+    QAction* NewGameKey = nullptr;  // F2, as in most desktop card games
+
+    const CardBoard& board() const { return board_; }
+    // The best-five table and the waiting result, for every best-five window
+    // of the run: kept here, as this window outlives them all.
+    BestFiveVariables& bestFive() { return bestFive_; }
+
+private:
+    void buildClient();
+    void buildMenu();
+    void buildTimers();
+    // A handler as the toolkit calls it: through the default error handler.
+    std::function<void()> guardedCall(void (TForm1::*handler)());
+
+    // BoardScreen
+    void loadCellPicture(int cell, const std::string& file) override;
+    void setCellEnabled(int cell, bool enabled) override;
+    void loadFacePicture(const std::string& file) override;
+    void setScoreText(const std::string& text) override;
+    void setClockText(const std::string& text) override;
+    // WinActions: SaveLastResult, and a fresh best-five window shown modally.
+    void saveLastResult(std::int32_t score, std::int32_t seconds) override;
+    void showBestFive() override;
+
+    std::array<CellImage*, kCellCount> cells_{};
+    WindowSounds windowSounds_;
+    GameSounds& sounds_;
+    CardBoard board_;  // after the timers: it holds on to them
+    BestFiveVariables bestFive_;
+};
+
+}  // namespace vinkora
