@@ -42,6 +42,12 @@ std::int64_t mixedFrames() { return framesMixed.load(); }
 
 bool audioDeviceOpen() { return deviceIsOpen.load(); }
 
+void countMixedFramesAnew()
+{
+    framesMixed = 0;
+    lastClosedAt.reset();
+}
+
 void AudioOutput::prepareSynthesizer()
 {
     if (prepared().valid())

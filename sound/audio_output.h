@@ -156,6 +156,10 @@ private:
 // the device first opened in this process, the time it slept counted at its
 // rate, as a sound card that never stopped would count them.
 std::int64_t mixedFrames();
+// For captures of one device's life after another in one process: the count
+// starts again from 0 at the next opening, as in a new process. Only while
+// no output exists.
+void countMixedFramesAnew();
 // Whether the device is open now.
 bool audioDeviceOpen();
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <fluidsynth.h>
 #include <cstdint>
 #include <memory>
 #include <thread>
@@ -38,7 +39,10 @@ public:
     static constexpr std::int64_t kTailFrames = 44100;
 
 private:
-    void render(std::unique_ptr<Synthesizer> synth);
+    // Renders and publishes the pass up to frame `end`.
+    void renderPass(fluid_synth_t* fs, std::int64_t end);
+    // The rest of the pass and its tail, on the worker; `player` plays the tune on `synth`.
+    void render(std::unique_ptr<Synthesizer> synth, fluid_player_t* player);
 
     const std::vector<std::uint8_t> bytes_;
     const std::int64_t passFrames_;

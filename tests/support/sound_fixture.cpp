@@ -203,6 +203,14 @@ std::optional<std::int64_t> Capture::firstSilence(std::int64_t from, std::int64_
     return std::nullopt;
 }
 
+std::int64_t Capture::soundEnd() const
+{
+    for (std::int64_t frame = frames(); frame > 0; --frame)
+        if (!silent(frame - 1))
+            return frame;
+    return 0;
+}
+
 std::vector<std::pair<std::int64_t, std::int64_t>> Capture::silences(std::int64_t length) const
 {
     std::vector<std::pair<std::int64_t, std::int64_t>> runs;
@@ -210,8 +218,9 @@ std::vector<std::pair<std::int64_t, std::int64_t>> Capture::silences(std::int64_
     if (!start)
         return runs;
     std::int64_t begin = -1;
-    for (std::int64_t frame = *start; frame <= frames(); ++frame) {
-        const bool quiet = frame < frames() && silent(frame);
+    const std::int64_t end = soundEnd();
+    for (std::int64_t frame = *start; frame < end; ++frame) {
+        const bool quiet = silent(frame);
         if (quiet && begin < 0)
             begin = frame;
         if (!quiet && begin >= 0) {
@@ -301,6 +310,13 @@ void SoundCard::relay()
         }
     }
     ::close(out);
+}
+
+DiskAudio::DiskAudio()
+{
+    if (audioDeviceOpen())
+        throw std::logic_error("a capture begun while a device is open");
+    countMixedFramesAnew();
 }
 
 Capture DiskAudio::capture() const

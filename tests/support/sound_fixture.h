@@ -80,7 +80,11 @@ public:
     std::optional<std::int64_t> firstSound(std::int64_t from) const;
     // The first frame at or after `from` where `length` silent frames begin.
     std::optional<std::int64_t> firstSilence(std::int64_t from, std::int64_t length) const;
-    // Runs of at least `length` silent frames after the first sound: [begin, end).
+    // The frame after the last one that is not silent, or 0.
+    std::int64_t soundEnd() const;
+    // Gaps: runs of at least `length` silent frames with sound before and
+    // after them, [begin, end). The silence after the last sound is where a
+    // stop faded out and the device had not closed yet, not a gap.
     std::vector<std::pair<std::int64_t, std::int64_t>> silences(std::int64_t length) const;
 
 private:
@@ -138,7 +142,9 @@ inline constexpr std::int64_t kSleepSlack = framesOf(5);
 // SDL's disk driver writing to a sound card of its own while this lives.
 class DiskAudio {
 public:
-    DiskAudio() = default;
+    // The capture's first frame is where mixedFrames() counts 0. Made while
+    // no sound output exists.
+    DiskAudio();
     const std::string& file() const { return file_; }
     // What was played so far, once the device has closed.
     Capture capture() const;

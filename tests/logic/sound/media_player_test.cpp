@@ -144,7 +144,7 @@ TEST_F(Player, TheNextPassFollowsAtOnceAndReopensQuickly)
     const auto start = *out.firstSound(0);
     for (const auto& [from, to] : out.silences(framesOf(2)))
         ADD_FAILURE() << "a gap of " << msOf(to - from) << " ms at " << msOf(from - start) << " ms";
-    EXPECT_GE(msOf(out.frames() - start), 3 * kTestTuneMs + 250) << "every pass played whole";
+    EXPECT_GE(msOf(out.soundEnd() - start), 3 * kTestTuneMs + 250) << "every pass played whole";
 }
 
 TEST_F(Player, StopSilencesAtOnceAndPlayStartsFromTheBeginning)

@@ -60,7 +60,8 @@ protected:
         return audio.capture();
     }
     // The game's loop: a mode query every 10 ms and a reopen when the pass
-    // is over, `passes` times; before each reopen `between` runs.
+    // is over, `passes` times; before each reopen `between` runs. Where the
+    // device stood after each reopen's play goes to `reopenedAt`.
     void loop(MediaPlayer& player, int passes, const std::function<void(int pass)>& between = {})
     {
         player.play();
@@ -72,10 +73,12 @@ protected:
                 between(pass);
             player.open();
             player.play();
+            reopenedAt.push_back(mixedFrames());
             ++pass;
         }
     }
 
+    std::vector<std::int64_t> reopenedAt;
     DiskAudio audio;
     TempFolder files;
     const std::string tune = file("tune.mid", testTune());
@@ -190,13 +193,15 @@ TEST_F(MusicLoop, ATuneChangedBetweenPassesIsHeardChangedAtTheNext)
             writeFile(tune, midiTune({{600, 1000, 67, 127}}));
             changedAt = mixedFrames();
         });
-        std::this_thread::sleep_for(1200ms);
+        ASSERT_TRUE(waitUntil([&] { return mixedFrames() >= reopenedAt[0] + framesOf(1100); }));
     }
     const Capture out = audio.capture();
     const std::int64_t start = *out.firstSound(0);
     const double loud = out.levelAt(start + framesOf(100));
-    const std::int64_t next = start + framesOf(kTestTuneMs);
-    EXPECT_LE(next, changedAt + kBuffer);
+    EXPECT_LE(start + framesOf(kTestTuneMs), changedAt + kBuffer) << "the reopen comes when the pass ends";
+    // The new tune starts at its play, which waits for the new rendering's
+    // synthesizer: on a busy machine reading the soundfont takes a while.
+    const std::int64_t next = reopenedAt[0];
     EXPECT_LT(out.levelAt(next + framesOf(300)), 0.05 * loud) << "the old tune's first note";
     EXPECT_GT(out.levelAt(next + framesOf(800)), 0.5 * loud) << "the new tune's note";
 }

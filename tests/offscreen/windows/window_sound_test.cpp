@@ -80,7 +80,7 @@ TEST(WindowSound, TheMusicPlaysFromStartUpAndLoops)
     EXPECT_LE(*start, window.createdAt + kBuffer) << "the tune starts with the window";
     for (const auto& [from, to] : out.silences(framesOf(2)))
         ADD_FAILURE() << "a gap of " << msOf(to - from) << " ms at " << msOf(from - *start) << " ms";
-    EXPECT_GE(msOf(out.frames() - *start), 2 * kTestTuneMs + 300) << "two passes and a third going";
+    EXPECT_GE(msOf(out.soundEnd() - *start), 2 * kTestTuneMs + 300) << "two passes and a third going";
 }
 
 // Modal windows and error boxes run event loops of their own; the music
@@ -97,7 +97,7 @@ TEST(WindowSound, TheMusicLoopsWhileAModalWindowIsOpen)
     const auto start = *out.firstSound(0);
     for (const auto& [from, to] : out.silences(framesOf(2)))
         ADD_FAILURE() << "a gap of " << msOf(to - from) << " ms at " << msOf(from - start) << " ms";
-    EXPECT_GE(msOf(out.frames() - start), kTestTuneMs + 300) << "the second pass plays";
+    EXPECT_GE(msOf(out.soundEnd() - start), kTestTuneMs + 300) << "the second pass plays";
 }
 
 // With both switches off the device sleeps, and the window's timers do not
