@@ -384,6 +384,9 @@ TEST_P(RefusedFile, AtOnceWithWhatIsWrong)
     const Capture out = audio.capture();
     const auto silence = out.firstSilence(*out.firstSound(0), framesOf(100));
     ASSERT_TRUE(silence);
+    // The failed open stops the tune before: it fades out over the frames
+    // after the stop, which the count had reached by `failedAt`; the buffer
+    // is slack for the moment the mixing takes the stop.
     EXPECT_LE(*silence, failedAt + kBuffer + AudioOutput::kFadeFrames)
         << "the tune before was closed, the new file never played";
     EXPECT_FALSE(out.firstSound(*silence)) << "nothing after";
