@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <algorithm>
+#include <deque>
 #include <future>
 #include <optional>
 #include <pthread.h>
@@ -36,16 +37,36 @@ std::int16_t clamped(std::int32_t sample)
     return static_cast<std::int16_t>(std::clamp<std::int32_t>(sample, INT16_MIN, INT16_MAX));
 }
 
+// The music hook while no output mixes.
+void countSilence(void*, std::uint8_t* stream, int length)
+{
+    std::fill_n(stream, length, std::uint8_t{0});
+    framesMixed += length / (kOutputChannels * static_cast<int>(sizeof(std::int16_t)));
+}
+
+// The last few openings: enough for any capture, and no growth in a long game.
+constexpr std::size_t kOpeningsKept = 16;
+std::mutex openingsLock;
+std::deque<DeviceOpening> openings;
+
 }  // namespace
 
 std::int64_t mixedFrames() { return framesMixed.load(); }
 
 bool audioDeviceOpen() { return deviceIsOpen.load(); }
 
+std::vector<DeviceOpening> deviceOpenings()
+{
+    const std::lock_guard lock(openingsLock);
+    return {openings.begin(), openings.end()};
+}
+
 void countMixedFramesAnew()
 {
     framesMixed = 0;
     lastClosedAt.reset();
+    const std::lock_guard lock(openingsLock);
+    openings.clear();
 }
 
 void AudioOutput::prepareSynthesizer()
@@ -116,6 +137,12 @@ void AudioOutput::openDevice()
         const auto slept = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - *lastClosedAt);
         framesMixed += slept.count() * kOutputRate / 1'000'000;
     }
+    {
+        const std::lock_guard lock(openingsLock);
+        openings.push_back({framesMixed.load()});
+        if (openings.size() > kOpeningsKept)
+            openings.pop_front();
+    }
     listening = this;
     Mix_ChannelFinished(&AudioOutput::channelFinished);
     Mix_HookMusic(&AudioOutput::mixMusic, this);
@@ -126,10 +153,18 @@ void AudioOutput::openDevice()
 
 void AudioOutput::closeDevice()
 {
-    Mix_HookMusic(nullptr, nullptr);
+    // Until it has closed the device takes a buffer or two more: they are
+    // silence, and counted, without this output, which may be gone by the
+    // time the device opens again.
+    Mix_HookMusic(&countSilence, nullptr);
     Mix_ChannelFinished(nullptr);
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    {
+        const std::lock_guard lock(openingsLock);
+        if (!openings.empty())
+            openings.back().closed = framesMixed.load();
+    }
     listening = nullptr;
     open_ = false;
     deviceIsOpen = false;

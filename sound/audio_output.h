@@ -156,9 +156,19 @@ private:
 // the device first opened in this process, the time it slept counted at its
 // rate, as a sound card that never stopped would count them.
 std::int64_t mixedFrames();
+// The device's last openings, oldest first, in mixedFrames(): where the
+// first mixed frame of each opening stands and where its last one ended
+// (-1 while it is open). SDL writes silence of its own while the mixer is
+// being set up, which no mixing counts; a capture places each opening's
+// mixed frames where they were counted.
+struct DeviceOpening {
+    std::int64_t opened = 0;
+    std::int64_t closed = -1;
+};
+std::vector<DeviceOpening> deviceOpenings();
 // For captures of one device's life after another in one process: the count
-// starts again from 0 at the next opening, as in a new process. Only while
-// no output exists.
+// starts again from 0 at the next opening, as in a new process, and the
+// openings are forgotten. Only while no output exists.
 void countMixedFramesAnew();
 // Whether the device is open now.
 bool audioDeviceOpen();

@@ -283,6 +283,12 @@ void SoundCard::relay()
             if (::poll(&wait, 1, 2) > 0) {
                 const ssize_t got = ::read(in, buffer.data(), buffer.size());
                 if (got > 0) {
+                    {
+                        const std::lock_guard lock(connectionsLock_);
+                        if (!connected)
+                            connections_.push_back({written, 0});
+                        connections_.back().bytes += got;
+                    }
                     connected = true;
                     closed_ = false;
                     written_ = true;
@@ -319,14 +325,33 @@ DiskAudio::DiskAudio()
     countMixedFramesAnew();
 }
 
+std::vector<SoundCard::Connection> SoundCard::connections() const
+{
+    const std::lock_guard lock(connectionsLock_);
+    return connections_;
+}
+
 Capture DiskAudio::capture() const
 {
-    // With the device closed, the capture ends where its sound did.
-    if (!audioDeviceOpen()) {
-        card_.drain();
+    if (audioDeviceOpen())
+        return Capture(file_);
+    card_.drain();
+    const std::vector<SoundCard::Connection> connections = card_.connections();
+    const std::vector<DeviceOpening> openings = deviceOpenings();
+    if (connections.empty() || connections.size() != openings.size())
         return Capture(file_, card_.bytesAtClose());
+    // Each opening's stream begins with what SDL wrote before the mixing
+    // began, which no count holds: the mixed frames are its last ones.
+    const Capture written(file_);
+    std::vector<std::int16_t> placed(static_cast<std::size_t>(2 * openings.back().closed), 0);
+    for (std::size_t k = 0; k < openings.size(); ++k) {
+        const std::int64_t mixed = openings[k].closed - openings[k].opened;
+        const std::int64_t end = (connections[k].start + connections[k].bytes) / 4;
+        if (mixed < 0 || end - mixed < connections[k].start / 4 || end > written.frames())
+            throw std::logic_error("the device wrote fewer frames than it mixed");
+        std::copy_n(written.samples().begin() + 2 * (end - mixed), 2 * mixed, placed.begin() + 2 * openings[k].opened);
     }
-    return Capture(file_);
+    return Capture(std::move(placed));
 }
 
 }  // namespace vinkora::testing

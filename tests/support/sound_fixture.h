@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
@@ -68,6 +69,10 @@ class Capture {
 public:
     // The file's samples, or only its first `bytes` where that is given.
     explicit Capture(const std::string& file, std::optional<std::int64_t> bytes = std::nullopt);
+    explicit Capture(std::vector<std::int16_t> samples) : samples_(std::move(samples)) {}
+
+    // Left and right interleaved.
+    const std::vector<std::int16_t>& samples() const { return samples_; }
 
     std::int64_t frames() const { return static_cast<std::int64_t>(samples_.size() / 2); }
     // Over the frames [from, to), both channels.
@@ -121,6 +126,12 @@ public:
     // How much of the file the device had written when it last closed: the
     // silence after that only keeps time, should it open again.
     std::int64_t bytesAtClose() const { return bytesAtClose_; }
+    // Where in the file each opening of the device wrote, and how much.
+    struct Connection {
+        std::int64_t start = 0;
+        std::int64_t bytes = 0;
+    };
+    std::vector<Connection> connections() const;
 
 private:
     void relay();
@@ -131,6 +142,8 @@ private:
     std::atomic<bool> written_{false};  // the device has written, and has closed since
     std::atomic<bool> closed_{false};
     std::atomic<std::int64_t> bytesAtClose_{0};
+    mutable std::mutex connectionsLock_;
+    std::vector<Connection> connections_;
     std::thread thread_;
 };
 
@@ -146,7 +159,9 @@ public:
     // no sound output exists.
     DiskAudio();
     const std::string& file() const { return file_; }
-    // What was played so far, once the device has closed.
+    // What was played so far. Once the device has closed, each opening's
+    // mixed frames stand where mixedFrames() counted them, and the capture
+    // ends where the last one closed.
     Capture capture() const;
 
 private:
