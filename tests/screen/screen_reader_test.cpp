@@ -22,7 +22,6 @@ namespace vinkora::testing {
 namespace {
 
 const QString kLauncher = QStringLiteral(VINKORA_ATSPI_BUS_LAUNCHER);
-const QString kBusDaemon = QStringLiteral(VINKORA_DBUS_DAEMON);
 const QString kDbusSend = QStringLiteral(VINKORA_DBUS_SEND);
 const QString kXdotool = QStringLiteral(VINKORA_XDOTOOL);
 const QString kPython = QStringLiteral(VINKORA_SYSTEM_PYTHON);
@@ -61,15 +60,15 @@ void stop(QProcess& process)
     }
 }
 
-// A session bus of our own with the accessibility bus beside it. Whatever
-// did not start is named by problem().
+// The accessibility bus beside the X server's session bus. Whatever did not
+// start is named by problem().
 class ReaderSession {
 public:
     explicit ReaderSession(const XServer& server)
     {
         env_ = server.environment();
         env_.insert("XDG_RUNTIME_DIR", runtime_.path());  // the accessibility bus's socket goes here
-        for (const QString& program : {kLauncher, kBusDaemon, kDbusSend, kXdotool, kPython})
+        for (const QString& program : {kLauncher, kDbusSend, kXdotool, kPython})
             if (program.isEmpty() || !QFile::exists(program)) {
                 problem_ = "missing program " + program + " (at-spi2-core, dbus, xdotool, python3-pyatspi)";
                 return;
@@ -78,14 +77,10 @@ public:
             problem_ = "python3-pyatspi is not installed";
             return;
         }
-        bus_.setProcessEnvironment(env_);
-        bus_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        bus_.start(kBusDaemon, {"--session", "--nofork", "--print-address=1"});
-        if (!bus_.waitForReadyRead(5000)) {
-            problem_ = "dbus-daemon did not start";
+        if (!env_.contains("DBUS_SESSION_BUS_ADDRESS")) {
+            problem_ = "the X server's session bus did not start";
             return;
         }
-        env_.insert("DBUS_SESSION_BUS_ADDRESS", QString::fromLatin1(bus_.readLine()).trimmed());
         launcher_.setProcessEnvironment(env_);
         launcher_.setProcessChannelMode(QProcess::ForwardedChannels);
         launcher_.start(kLauncher, {"--launch-immediately"});
@@ -105,7 +100,6 @@ public:
     ~ReaderSession()
     {
         stop(launcher_);  // takes the accessibility bus and the registry with it
-        stop(bus_);
     }
 
     const QString& problem() const { return problem_; }
@@ -114,7 +108,6 @@ public:
 private:
     QTemporaryDir runtime_;
     QProcessEnvironment env_;
-    QProcess bus_;
     QProcess launcher_;
     QString problem_;
 };
