@@ -1,8 +1,8 @@
 #pragma once
 
 #include <atomic>
-#include <fluidsynth.h>
 #include <cstdint>
+#include <fluidsynth.h>
 #include <memory>
 #include <thread>
 #include <vector>

@@ -147,11 +147,6 @@ private:
     std::thread thread_;
 };
 
-// Where the device slept, the card's silence and mixedFrames() are each
-// measured from when the device closed to when it wrote again, and may
-// differ by a few milliseconds.
-inline constexpr std::int64_t kSleepSlack = framesOf(5);
-
 // SDL's disk driver writing to a sound card of its own while this lives.
 class DiskAudio {
 public:

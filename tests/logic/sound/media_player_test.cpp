@@ -495,7 +495,7 @@ TEST_F(Player, ASynthesizerPreparedAheadIsTakenByTheFirstTune)
     const Capture out = audio.capture();
     const auto heard = out.firstSound(0);
     ASSERT_TRUE(heard) << "nothing heard";
-    EXPECT_LE(*heard, playFrame + kBuffer + kSleepSlack) << "the device slept between the two";
+    EXPECT_LE(*heard, playFrame + kBuffer) << "the device slept between the two";
     EXPECT_GT(out.levelAt(*heard + framesOf(kTestTuneMs - 50)), 20.0) << "the tune sounds to its end";
 }
 
