@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "error.h"
+#include "errors/error.h"
 #include "game_state.h"
 #include "ports.h"
 

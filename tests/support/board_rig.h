@@ -13,7 +13,7 @@
 
 #include "board/card_board.h"
 #include "board/deal.h"
-#include "board/error.h"
+#include "errors/error.h"
 
 namespace vinkora::testing {
 

@@ -4,7 +4,7 @@
 #include <QMessageBox>
 #include <QtGlobal>
 
-#include "board/error.h"
+#include "errors/error.h"
 
 namespace vinkora {
 

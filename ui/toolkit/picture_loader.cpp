@@ -10,7 +10,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
-#include "board/error.h"
+#include "errors/error.h"
 #include "files/open_regular_file.h"
 
 namespace vinkora {

@@ -4,7 +4,7 @@
 #include <QTest>
 #include <QWidget>
 
-#include "board/error.h"
+#include "errors/error.h"
 #include "picture_files.h"
 #include "ui/toolkit/cell_image.h"
 

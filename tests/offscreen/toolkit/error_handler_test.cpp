@@ -5,7 +5,7 @@
 #include <QMessageBox>
 #include <QTimer>
 
-#include "board/error.h"
+#include "errors/error.h"
 #include "support/error_recorder.h"
 #include "ui/toolkit/error_handler.h"
 

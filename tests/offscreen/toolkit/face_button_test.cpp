@@ -6,7 +6,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "board/error.h"
+#include "errors/error.h"
 #include "picture_files.h"
 #include "ui/toolkit/face_button.h"
 

@@ -6,7 +6,7 @@
 #include <functional>
 #include <sys/stat.h>
 
-#include "board/error.h"
+#include "errors/error.h"
 #include "picture_files.h"
 #include "ui/toolkit/picture_loader.h"
 

@@ -6,7 +6,7 @@
 #include <chrono>
 #include <vector>
 
-#include "board/error.h"
+#include "errors/error.h"
 #include "support/error_recorder.h"
 #include "support/event_loop.h"
 #include "ui/toolkit/toolkit_timer.h"

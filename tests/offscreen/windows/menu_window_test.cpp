@@ -8,7 +8,7 @@
 #include <tuple>
 #include <typeindex>
 
-#include "board/error.h"
+#include "errors/error.h"
 #include "menu_windows.h"
 #include "modal_script.h"
 #include "ui/windows/about_window.h"

@@ -1,4 +1,4 @@
-#include "board/error.h"
+#include "errors/error.h"
 
 namespace vinkora {
 
