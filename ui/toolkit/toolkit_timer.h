@@ -4,8 +4,6 @@
 #include <chrono>
 #include <functional>
 
-#include "board/ports.h"
-
 class QTimer;
 
 namespace vinkora {
@@ -23,7 +21,7 @@ namespace vinkora {
 // until some moment cannot do anything the last one did not, so they need
 // not wake the machine. From outside it is as if they had come: the next
 // tick comes at that moment, or when the timer is woken, within one tick.
-class ToolkitTimer : public QObject, public Switchable {
+class ToolkitTimer : public QObject {
     Q_OBJECT
 
 public:
@@ -31,8 +29,8 @@ public:
 
     ToolkitTimer(int intervalMs, bool enabled, QObject* parent = nullptr);
 
-    bool enabled() const override;
-    void setEnabled(bool on) override;
+    bool enabled() const;
+    void setEnabled(bool on);
     // The interval as given, before the 10 ms floor.
     int interval() const;
     void setHandler(std::function<void()> onTick);

@@ -8,6 +8,7 @@
 #include "results/best_five.h"
 #include "sound/media_player.h"
 #include "ui/toolkit/toolkit_timer.h"
+#include "ui/windows/board_timer.h"
 #include "ui/windows/window_sounds.h"
 
 class QAction;
@@ -60,8 +61,8 @@ public:
     FaceButton* SpeedButton1 = nullptr;
     QFrame* Panel1 = nullptr;
     QWidget* ToolBar1 = nullptr;
-    ToolkitTimer Timer1{150, false};  // flip-back after a mismatch
-    ToolkitTimer Timer2{1000, false}; // the game clock
+    BoardTimer Timer1{150, false};    // flip-back after a mismatch
+    BoardTimer Timer2{1000, false};   // the game clock
     ToolkitTimer Timer3{1, true};     // keeps the music going
     MediaPlayer MediaPlayer1;         // the music
     MediaPlayer MediaPlayer2;         // the effects
