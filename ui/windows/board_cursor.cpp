@@ -7,8 +7,8 @@
 
 #include "ui/toolkit/cell_image.h"
 #include "ui/toolkit/zoom.h"
+#include "ui/windows/board_view.h"
 #include "ui/windows/cell_table.h"
-#include "ui/windows/main_window.h"
 
 namespace vinkora {
 
@@ -64,14 +64,15 @@ const CellEntry* cellAt(int row, int column)
 
 }  // namespace
 
-BoardCursor::BoardCursor(TForm1& form) : QObject(&form), form_(form), frame_(new CursorFrame(form.centralWidget()))
+BoardCursor::BoardCursor(BoardView& board)
+    : QObject(&board.boardWindow()), board_(board), frame_(new CursorFrame(&board.cellArea()))
 {
-    form.installEventFilter(this);
+    board.boardWindow().installEventFilter(this);
     // Any press on the board ends keyboard play's frame; the cells take theirs
     // first, so each control is watched, not only the board behind them.
-    QWidget* board = form.centralWidget();
-    board->installEventFilter(this);
-    for (QWidget* control : board->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    QWidget& cells = board.cellArea();
+    cells.installEventFilter(this);
+    for (QWidget* control : cells.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         if (control != frame_)
             control->installEventFilter(this);
 }
@@ -93,9 +94,9 @@ const BoardCursor* BoardCursor::of(const QWidget* window)
 
 bool BoardCursor::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::MouseButtonPress && watched != &form_) {
+    if (event->type() == QEvent::MouseButtonPress && watched != &board_.boardWindow()) {
         const auto it = std::find_if(CellTable.begin(), CellTable.end(),
-                                     [&](const CellEntry& entry) { return form_.Image(entry.number) == watched; });
+                                     [&](const CellEntry& entry) { return board_.Image(entry.number) == watched; });
         if (it != CellTable.end()) {
             // The keys go on from where the mouse was.
             row_ = it->row;
@@ -104,7 +105,7 @@ bool BoardCursor::eventFilter(QObject* watched, QEvent* event)
         hide();
         return false;
     }
-    if (event->type() != QEvent::KeyPress || watched != &form_)
+    if (event->type() != QEvent::KeyPress || watched != &board_.boardWindow())
         return false;
     const auto* key = static_cast<QKeyEvent*>(event);
     if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
@@ -137,7 +138,7 @@ bool BoardCursor::keyPressed(int key)
     case Qt::Key_Return:
     case Qt::Key_Enter:
         if (shown)
-            form_.Image(cell())->click();
+            board_.Image(cell())->click();
         return shown;
     default:
         return false;
@@ -148,7 +149,7 @@ void BoardCursor::moveTo(int row, int column)
 {
     row_ = row;
     column_ = column;
-    CellImage* cell = form_.Image(this->cell());
+    CellImage* cell = board_.Image(this->cell());
     static_cast<CursorFrame*>(frame_)->surround(PlaceOf(*cell));
     // The cells take no keyboard focus; the screen reader follows the cursor.
     QAccessibleEvent focus(cell, QAccessible::Focus);

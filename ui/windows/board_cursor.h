@@ -6,7 +6,7 @@ class QWidget;
 
 namespace vinkora {
 
-class TForm1;
+class BoardView;
 
 // Play without a mouse: the arrow keys move a cursor over the board's six
 // rows and eight columns, stopping at the edges; Home and End go to the ends
@@ -18,7 +18,7 @@ class BoardCursor final : public QObject {
     Q_OBJECT
 
 public:
-    explicit BoardCursor(TForm1& form);  // owned by the form
+    explicit BoardCursor(BoardView& board);  // owned by the board window
 
     bool isShown() const;
     int row() const { return row_; }        // 1 to 6
@@ -36,7 +36,7 @@ private:
     void moveTo(int row, int column);
     void hide();
 
-    TForm1& form_;
+    BoardView& board_;
     QWidget* frame_;
     int row_ = 1;
     int column_ = 1;

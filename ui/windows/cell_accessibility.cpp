@@ -7,11 +7,10 @@
 
 #include "board/deal.h"
 #include "ui/toolkit/auto_size_label.h"
-#include "ui/windows/board_cursor.h"
 #include "ui/toolkit/cell_image.h"
+#include "ui/windows/board_cursor.h"
+#include "ui/windows/board_view.h"
 #include "ui/windows/cell_table.h"
-#include "ui/toolkit/face_button.h"
-#include "ui/windows/main_window.h"
 #include "ui/windows/picture_names.h"
 
 namespace vinkora {
@@ -21,11 +20,11 @@ namespace {
 // The cell's number on its window's board, 0 for a cell of no main window.
 int numberOf(const CellImage& cell)
 {
-    const auto* form = qobject_cast<const TForm1*>(cell.window());
-    if (!form)
+    const BoardView* board = BoardView::of(cell);
+    if (!board)
         return 0;
     for (int number = 1; number <= kCellCount; ++number)
-        if (form->Image(number) == &cell)
+        if (board->Image(number) == &cell)
             return number;
     return 0;
 }
@@ -33,9 +32,9 @@ int numberOf(const CellImage& cell)
 // The pair is found once both cards that the deal gave the picture show it.
 bool pairFound(const CellImage& cell, int number)
 {
-    const auto* form = qobject_cast<const TForm1*>(cell.window());
-    const int partner = form ? PartnerCell(form->board().state(), number) : 0;
-    return partner != 0 && !PictureName(form->Image(partner)->pictureFile()).isEmpty();
+    const BoardView* board = BoardView::of(cell);
+    const int partner = board ? PartnerCell(board->gameState(), number) : 0;
+    return partner != 0 && !PictureName(board->Image(partner)->pictureFile()).isEmpty();
 }
 
 // A card as a push button: pressing it turns it.
@@ -109,11 +108,11 @@ Q_COREAPP_STARTUP_FUNCTION(installInterfaces)
 // makes or breaks: the one showing the same face as it does now or did before.
 class CellAnnouncer final : public QObject {
 public:
-    explicit CellAnnouncer(TForm1& form) : QObject(&form), form_(form)
+    explicit CellAnnouncer(BoardView& board) : QObject(&board.boardWindow()), board_(board)
     {
         for (int cell = 1; cell <= kCellCount; ++cell) {
-            shown_[index(cell)] = form.Image(cell)->pictureFile();
-            connect(form.Image(cell), &CellImage::pictureChanged, this, [this, cell] { turned(cell); });
+            shown_[index(cell)] = board.Image(cell)->pictureFile();
+            connect(board.Image(cell), &CellImage::pictureChanged, this, [this, cell] { turned(cell); });
         }
     }
 
@@ -123,7 +122,7 @@ private:
     void turned(int cell)
     {
         const std::string before = std::move(shown_[index(cell)]);
-        const std::string& now = shown_[index(cell)] = form_.Image(cell)->pictureFile();
+        const std::string& now = shown_[index(cell)] = board_.Image(cell)->pictureFile();
         if (before == now || !QAccessible::isActive())
             return;
         tell(cell);
@@ -136,11 +135,11 @@ private:
 
     void tell(int cell)
     {
-        QAccessibleEvent changed(form_.Image(cell), QAccessible::NameChanged);
+        QAccessibleEvent changed(board_.Image(cell), QAccessible::NameChanged);
         QAccessible::updateAccessibility(&changed);
     }
 
-    TForm1& form_;
+    BoardView& board_;
     std::array<std::string, kCellCount> shown_;  // the picture file each cell showed last
 };
 
@@ -159,12 +158,12 @@ QString CellSpeech(const CellImage& cell)
     return QStringLiteral("%1 eilė, %2 stulpelis: %3").arg(entry.row).arg(entry.column).arg(state);
 }
 
-void MakeAccessible(TForm1& form)
+void MakeAccessible(BoardView& board, const StatusRow& status)
 {
-    form.SpeedButton1->setAccessibleName(QStringLiteral("Naujas žaidimas"));
-    form.Label1->setAccessibleName(QStringLiteral("Taškai"));
-    form.Label2->setAccessibleName(QStringLiteral("Laikas"));
-    new CellAnnouncer(form);
+    status.newGame.setAccessibleName(QStringLiteral("Naujas žaidimas"));
+    status.score.setAccessibleName(QStringLiteral("Taškai"));
+    status.clock.setAccessibleName(QStringLiteral("Laikas"));
+    new CellAnnouncer(board);
 }
 
 void SetCaptionAloud(AutoSizeLabel& label, const QString& caption)

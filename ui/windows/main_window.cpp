@@ -77,7 +77,7 @@ TForm1::TForm1(GameState& state, Services services, QWidget* parent)
     buildMenu();
     buildTimers();
     new BoardCursor(*this);
-    MakeAccessible(*this);
+    MakeAccessible(*this, {*SpeedButton1, *Label1, *Label2});
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     adjustSize();  // its size known before it shows, for the zoom's reach
     move(kWindowPosition);

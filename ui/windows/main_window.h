@@ -9,6 +9,7 @@
 #include "sound/media_player.h"
 #include "ui/toolkit/toolkit_timer.h"
 #include "ui/windows/board_timer.h"
+#include "ui/windows/board_view.h"
 #include "ui/windows/window_sounds.h"
 
 class QAction;
@@ -24,7 +25,7 @@ class FaceButton;
 // The main window: status row, bar, the 48 card cells, menu and timers.
 // Its handlers keep the names of the window definition; each one runs
 // through the default error handler's guard.
-class TForm1 : public QMainWindow, private BoardScreen, private WinActions {
+class TForm1 : public QMainWindow, public BoardView, private BoardScreen, private WinActions {
     Q_OBJECT
 
 public:
@@ -55,7 +56,7 @@ public:
     void Timer3Timer();
 
     // Controls, by their names in the window definition.
-    CellImage* Image(int cell) const { return cells_[static_cast<std::size_t>(cell - 1)]; }
+    CellImage* Image(int cell) const override { return cells_[static_cast<std::size_t>(cell - 1)]; }
     AutoSizeLabel* Label1 = nullptr;
     AutoSizeLabel* Label2 = nullptr;
     FaceButton* SpeedButton1 = nullptr;
@@ -80,6 +81,10 @@ public:
     QAction* NewGameKey = nullptr;  // F2, as in most desktop card games
 
     const CardBoard& board() const { return board_; }
+    // BoardView
+    QWidget& boardWindow() override { return *this; }
+    QWidget& cellArea() override { return *centralWidget(); }
+    const GameState& gameState() const override { return board_.state(); }
     // The best-five table and the waiting result, for every best-five window
     // of the run: kept here, as this window outlives them all.
     BestFiveVariables& bestFive() { return bestFive_; }
