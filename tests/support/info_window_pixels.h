@@ -10,6 +10,7 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QImage>
+#include <QTextBoundaryFinder>
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -44,12 +45,18 @@ inline QFont fontOf(const ExpectedLine& line)
 }
 
 // A bold line in the bitmap font, which has no bold, is drawn twice a pixel
-// apart and is a pixel wider.
+// apart and is a pixel wider a letter.
 inline int textWidth(const ExpectedLine& line)
 {
     const QFont font = fontOf(line);
-    const bool drawnTwice = line.bold && !QFontDatabase::isScalable(QFontInfo(font).family());
-    return QFontMetrics(font).horizontalAdvance(QString::fromUtf8(line.text)) + (drawnTwice ? 1 : 0);
+    const QString text = QString::fromUtf8(line.text);
+    int widened = 0;
+    if (line.bold && !QFontDatabase::isScalable(QFontInfo(font).family())) {
+        QTextBoundaryFinder letters(QTextBoundaryFinder::Grapheme, text);
+        while (letters.toNextBoundary() > 0)
+            ++widened;
+    }
+    return QFontMetrics(font).horizontalAdvance(text) + widened;
 }
 
 // Where the line's label stands: at its left, or centred in the client area.

@@ -4,11 +4,26 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
+#include <QTextBoundaryFinder>
 
 #include "ui/toolkit/fonts.h"
 #include "ui/toolkit/zoom.h"
 
 namespace vinkora {
+
+namespace {
+
+// What a reader takes for one character: a letter with its accents.
+QStringList glyphsOf(const QString& text)
+{
+    QStringList glyphs;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    for (qsizetype start = 0, end = finder.toNextBoundary(); end > 0; start = end, end = finder.toNextBoundary())
+        glyphs.push_back(text.mid(start, end - start));
+    return glyphs;
+}
+
+}  // namespace
 
 AutoSizeLabel::AutoSizeLabel(QWidget* parent)
     : QWidget(parent),
@@ -52,12 +67,26 @@ bool AutoSizeLabel::drawnTwice() const
 
 int AutoSizeLabel::textWidth() const
 {
-    const int advance = fontMetrics().horizontalAdvance(caption_.isEmpty() ? QStringLiteral(" ") : caption_);
-    return advance + (drawnTwice() ? 1 : 0);
+    return edges_.back();
 }
 
 void AutoSizeLabel::fitToText()
 {
+    // An empty caption is as wide as a space.
+    const QStringList glyphs = glyphsOf(caption_.isEmpty() ? QStringLiteral(" ") : caption_);
+    const bool widened = drawnTwice();
+    shown_.clear();
+    edges_ = {0};
+    QString head;
+    for (const QString& glyph : glyphs) {
+        head += glyph;
+        const int extra = widened ? static_cast<int>(shown_.size()) + 1 : 0;
+        const int edge = fontMetrics().horizontalAdvance(head) + extra;
+        shown_.push_back(glyph);
+        edges_.push_back(edge);
+    }
+    if (caption_.isEmpty())
+        shown_.clear();
     ResizePlace(*this, {textWidth(), PlaceOf(*this).height()});
 }
 
@@ -71,7 +100,7 @@ void AutoSizeLabel::paintEvent(QPaintEvent*)
         painter.scale(width() / qreal(size.width()), height() / qreal(size.height()));
         painter.setPen(text_);
         painter.setFont(font());
-        painter.drawText(QPoint(0, ascent), caption_);
+        painter.drawText(QPoint(0, ascent), shown_.join(QString()));
         return;
     }
     // Qt draws a bitmap font at its own strike whatever the scale: draw it
@@ -82,9 +111,13 @@ void AutoSizeLabel::paintEvent(QPaintEvent*)
         QPainter pen(&text);
         pen.setPen(text_);
         pen.setFont(font());
-        pen.drawText(QPoint(0, ascent), caption_);
-        if (drawnTwice())
-            pen.drawText(QPoint(1, ascent), caption_);
+        if (!drawnTwice()) {
+            pen.drawText(QPoint(0, ascent), shown_.join(QString()));
+        } else {
+            for (qsizetype i = 0; i < shown_.size(); ++i)
+                for (const int dx : {0, 1})
+                    pen.drawText(QPoint(edges_[static_cast<std::size_t>(i)] + dx, ascent), shown_[i]);
+        }
     }
     painter.drawImage(rect(), text);
 }

@@ -2,7 +2,9 @@
 
 #include <QColor>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
+#include <vector>
 
 namespace vinkora {
 
@@ -11,8 +13,10 @@ namespace vinkora {
 // background is painted over the whole label. It keeps its place in
 // definition pixels and follows the zoom: bitmap text is drawn at its own
 // size and enlarged in whole pixels, other text drawn at the scaled size.
-// Bold in a bitmap font that has no bold is drawn twice, a pixel apart, and
-// is a pixel wider: Qt would draw it regular.
+// Bold in a bitmap font that has no bold is made from the regular strike, as
+// bitmap strikes are emboldened: each glyph drawn twice, a pixel apart, and
+// its advance a pixel wider, so glyphs apart in the regular face stay apart
+// (Qt would draw it regular).
 class AutoSizeLabel : public QWidget {
     Q_OBJECT
 
@@ -24,7 +28,7 @@ public:
     void setColours(QColor text, QColor background);
 
     QSize sizeHint() const override;
-    // In definition pixels.
+    // Of the text it shows, in definition pixels.
     int textWidth() const;
 
 protected:
@@ -36,6 +40,8 @@ private:
     void fitToText();
 
     QString caption_;
+    QStringList shown_;     // the glyphs shown
+    std::vector<int> edges_;  // each one's left edge, then the text's width
     QColor text_;
     QColor background_;
 };

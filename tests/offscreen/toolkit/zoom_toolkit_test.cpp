@@ -75,7 +75,7 @@ int darkPixels(const QImage& image)
     return dark;
 }
 
-TEST_F(ToolkitZoom, BitmapTextIsItsOwnPixelsEnlargedAndBoldTwiceAPixelApart)
+TEST_F(ToolkitZoom, BitmapTextIsItsOwnPixelsEnlargedAndBoldAPixelWiderALetter)
 {
     int regularInk = 0;
     for (const bool bold : {false, true}) {
@@ -90,7 +90,7 @@ TEST_F(ToolkitZoom, BitmapTextIsItsOwnPixelsEnlargedAndBoldTwiceAPixelApart)
         label.setColours(Qt::black, Qt::white);
         label.setCaption(QStringLiteral("Versija 1.0"));
         const int advance = QFontMetrics(font).horizontalAdvance(QStringLiteral("Versija 1.0"));
-        EXPECT_EQ(label.width(), advance + (bold ? 1 : 0));
+        EXPECT_EQ(label.width(), advance + (bold ? 11 : 0)) << "a pixel wider a letter";
         const QImage plain = label.grab().toImage();
         if (bold) {
             EXPECT_GT(darkPixels(plain), regularInk * 3 / 2);
