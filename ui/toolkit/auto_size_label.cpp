@@ -48,6 +48,13 @@ QString AutoSizeLabel::caption() const
     return caption_;
 }
 
+void AutoSizeLabel::setRoom(int width)
+{
+    room_ = width;
+    fitToText();
+    update();
+}
+
 void AutoSizeLabel::setColours(QColor text, QColor background)
 {
     text_ = text;
@@ -82,6 +89,8 @@ void AutoSizeLabel::fitToText()
         head += glyph;
         const int extra = widened ? static_cast<int>(shown_.size()) + 1 : 0;
         const int edge = fontMetrics().horizontalAdvance(head) + extra;
+        if (room_ >= 0 && edge > room_)
+            break;
         shown_.push_back(glyph);
         edges_.push_back(edge);
     }

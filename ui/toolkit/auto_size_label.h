@@ -25,6 +25,10 @@ public:
 
     void setCaption(const QString& text);
     QString caption() const;
+    // At most `width` definition pixels of the caption are shown, cut between
+    // glyphs: one that does not fit whole is left out with all after it, and
+    // the label is as wide as what it shows. The caption itself stays whole.
+    void setRoom(int width);
     void setColours(QColor text, QColor background);
 
     QSize sizeHint() const override;
@@ -40,6 +44,7 @@ private:
     void fitToText();
 
     QString caption_;
+    int room_ = -1;         // none
     QStringList shown_;     // the glyphs shown
     std::vector<int> edges_;  // each one's left edge, then the text's width
     QColor text_;

@@ -143,18 +143,13 @@ TOKRightDlg::TOKRightDlg(BestFiveVariables& variables, QWidget* owner) : QDialog
     setObjectName("OKRightDlg");
     SetDialogFrame(*this, QStringLiteral("Geriausi"), kClientSize);
     buildControls();
-    // A name too wide for its column is drawn at its size but cut off where
-    // the points begin, so it never hides the score; the name itself is kept
-    // whole.
-    const auto clipNames = [this] {
-        for (int row = 1; row <= kRowCount; ++row) {
-            AutoSizeLabel& name = *nameLabel(row);
-            const int room = PlaceOf(*pointsLabel(row)).x() - kNameGap - PlaceOf(name).x();
-            name.setMask(QRect(0, 0, Zoomed(room), name.height()));
-        }
-    };
-    clipNames();
-    connect(&Zoom::instance(), &Zoom::changed, this, clipNames);
+    // A name too wide for its column is drawn at its size and cut before the
+    // first letter that would reach where the points begin, so it never hides
+    // the score and no letter shows in part; the name itself is kept whole.
+    for (int row = 1; row <= kRowCount; ++row) {
+        AutoSizeLabel& name = *nameLabel(row);
+        name.setRoom(PlaceOf(*pointsLabel(row)).x() - kNameGap - PlaceOf(name).x());
+    }
     Button2->hide();
     QWidget::setTabOrder(Edit1, Button1);
     QWidget::setTabOrder(Button1, Button2);

@@ -1,7 +1,7 @@
-// Wide names in the best-five window: each is cut off at its column and
-// never drawn over its row's points, and the table keeps its bytes. The
-// widest names are found by measuring every character of Windows-1257 in
-// the font the name labels use.
+// Wide names in the best-five window: each is cut off at its column, at a
+// whole letter, and never drawn over its row's points, and the table keeps
+// its bytes. The widest names are found by measuring every character of
+// Windows-1257 in the font the name labels use.
 
 #include <QImage>
 #include <QPushButton>
@@ -57,17 +57,8 @@ QImage painted(TOKRightDlg& window)
 
 QImage part(const QImage& image, const QRect& area) { return image.copy(area); }
 
-// The rightmost x inside `area` where the two pictures differ; -1 if none.
-int rightmostChange(const QImage& a, const QImage& b, const QRect& area)
-{
-    for (int x = area.right(); x >= area.left(); --x)
-        for (int y = area.top(); y <= area.bottom(); ++y)
-            if (a.pixel(x, y) != b.pixel(x, y))
-                return x;
-    return -1;
-}
-
-// The longest start of a name that the font draws within `width`.
+// The longest start of a name, in whole letters, that the font draws within
+// `width`.
 std::string headWithin(const std::string& name, const QFont& font, int width)
 {
     const QFontMetrics metrics(font);
@@ -86,7 +77,10 @@ QByteArray tableOf(const std::array<std::string, kRowCount>& names)
                        {names[4].c_str(), 66, 140}});
 }
 
-TEST(BestFiveNames, AWideNameIsCutAtItsColumnAndNeverHidesTheScore)
+// Cut at a whole letter: the row shows the longest start of the name that
+// leaves the least room (4 px) before the points, each letter whole, and
+// nothing of the letter after it.
+TEST(BestFiveNames, AWideNameIsCutAtAWholeLetterAndNeverHidesTheScore)
 {
     const QFont font = nameFont();
     const std::vector<Glyph> glyphs = byWidth(font);
@@ -102,11 +96,11 @@ TEST(BestFiveNames, AWideNameIsCutAtItsColumnAndNeverHidesTheScore)
     rig.table(tableOf({}));
     TOKRightDlg unnamed(rig.variables);
     const QImage without = painted(unnamed);
-    // Each name's start that fits well inside its column, drawn alone.
+    // Each name's start that fits its column in whole letters, drawn alone.
     std::array<std::string, kRowCount> heads;
     for (std::size_t i = 0; i < heads.size(); ++i) {
         const int row = static_cast<int>(i) + 1;
-        heads[i] = headWithin(names[i], font, unnamed.pointsLabel(row)->x() - unnamed.nameLabel(row)->x() - 10);
+        heads[i] = headWithin(names[i], font, unnamed.pointsLabel(row)->x() - unnamed.nameLabel(row)->x() - 4);
     }
     rig.table(tableOf(heads));
     TOKRightDlg headsOnly(rig.variables);
@@ -119,6 +113,7 @@ TEST(BestFiveNames, AWideNameIsCutAtItsColumnAndNeverHidesTheScore)
     const QImage with = painted(window);
     EXPECT_TRUE(rig.errors.messages().empty());
 
+    int cut = 0;
     for (int row = 1; row <= kRowCount; ++row) {
         const std::string& bytes = names[static_cast<std::size_t>(row - 1)];
         const std::string& head = heads[static_cast<std::size_t>(row - 1)];
@@ -129,18 +124,15 @@ TEST(BestFiveNames, AWideNameIsCutAtItsColumnAndNeverHidesTheScore)
         // The points column and everything right of it, as with no names.
         const QRect scores(score.x(), score.y(), window.width() - score.x(), score.height());
         EXPECT_TRUE(part(with, scores) == part(without, scores)) << "the name runs into the points";
-        // The name's column: drawn at the font's size from its start, as its
-        // head alone is, and a wide one up to the column's end.
-        const QRect column(name.x(), name.y(), score.x() - name.x(), name.height());
-        EXPECT_FALSE(part(with, column) == part(without, column)) << "no name drawn";
-        const QRect start(column.topLeft(), QSize(QFontMetrics(font).horizontalAdvance(NameText(head)) - 1,
-                                                  column.height()));
-        EXPECT_TRUE(part(with, start) == part(startsOnly, start))
-            << "not drawn as \"" << NameText(head).toStdString() << "\" is";
-        if (head != bytes) {
-            EXPECT_GE(rightmostChange(with, without, column), score.x() - 10) << "cut short of its column";
-        }
+        // The whole row from the name on: the name's whole letters as its
+        // head alone draws them, and not a pixel of the letter after.
+        const QRect rest(name.x(), name.y(), window.width() - name.x(), name.height());
+        EXPECT_FALSE(part(with, rest) == part(without, rest)) << "no name drawn";
+        EXPECT_TRUE(part(with, rest) == part(startsOnly, rest))
+            << "not drawn as its whole letters \"" << NameText(head).toStdString() << "\" are";
+        cut += head != bytes;
     }
+    EXPECT_EQ(cut, 4) << "every name but \"Ona\" too wide for its column";
 
     const QByteArray read = fileBytes("vinkora.bst");
     QTest::mouseClick(window.Button1, Qt::LeftButton);
