@@ -5,6 +5,7 @@
 #include <functional>
 #include <vector>
 
+#include "ui/toolkit/bell.h"
 #include "ui/toolkit/zoom.h"
 
 namespace vinkora {
@@ -26,10 +27,16 @@ void AddZoomKeys(QWidget& window)
         {"ZoomIn",
          {QKeySequence(Qt::ControlModifier | Qt::Key_Plus), QKeySequence(Qt::ControlModifier | Qt::Key_Equal),
           QKeySequence(Qt::ControlModifier | Qt::KeypadModifier | Qt::Key_Plus)},
-         [&zoom] { zoom.zoomIn(); }},
+         [&zoom] {
+             if (!zoom.zoomIn())
+                 RingBell();
+         }},
         {"ZoomOut",
          {QKeySequence(Qt::ControlModifier | Qt::Key_Minus), QKeySequence(Qt::ControlModifier | Qt::KeypadModifier | Qt::Key_Minus)},
-         [&zoom] { zoom.zoomOut(); }},
+         [&zoom] {
+             if (!zoom.zoomOut())
+                 RingBell();
+         }},
         {"ZoomReset",
          {QKeySequence(Qt::ControlModifier | Qt::Key_0), QKeySequence(Qt::ControlModifier | Qt::KeypadModifier | Qt::Key_0)},
          [&zoom] { zoom.setFactor(1); }},

@@ -219,10 +219,17 @@ void TForm1::buildMenu()
         }
     }
 
-    NewGameKey = new QAction(this);
-    NewGameKey->setShortcut(QKeySequence(Qt::Key_F2));
-    connect(NewGameKey, &QAction::triggered, this, guardedCall(&TForm1::Naujas1Click));
-    addAction(NewGameKey);
+    // The keys a desktop player tries, kept out of the menus as defined.
+    for (auto [key, shortcuts, handler] :
+         {std::tuple{&TForm1::NewGameKey, QList<QKeySequence>{Qt::Key_F2, Qt::ControlModifier | Qt::Key_N},
+                     &TForm1::Naujas1Click},
+          std::tuple{&TForm1::QuitKey, QList<QKeySequence>{Qt::ControlModifier | Qt::Key_Q}, &TForm1::Baik1Click}}) {
+        auto* action = new QAction(this);
+        action->setShortcuts(shortcuts);
+        connect(action, &QAction::triggered, this, guardedCall(handler));
+        addAction(action);
+        this->*key = action;
+    }
 }
 
 void TForm1::buildTimers()

@@ -78,7 +78,9 @@ public:
     QAction* Kaipzaisti1 = nullptr;
     QAction* geriausi1 = nullptr;
     QAction* apie1 = nullptr;
-    QAction* NewGameKey = nullptr;  // F2, as in most desktop card games
+    // Not in the menus: F2, as in most desktop card games, and Ctrl+N.
+    QAction* NewGameKey = nullptr;
+    QAction* QuitKey = nullptr;  // Ctrl+Q, as "Baik"
 
     const CardBoard& board() const { return board_; }
     // BoardView

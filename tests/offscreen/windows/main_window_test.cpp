@@ -125,7 +125,9 @@ TEST(MainWindow, MenuTreeAsDefined)
     EXPECT_TRUE(form.Muzika1->isChecked());
     EXPECT_TRUE(form.Garsas1->isChecked());
     EXPECT_EQ(form.Kaipzaisti1->shortcut(), QKeySequence(Qt::Key_F1));
-    EXPECT_TRUE(form.Naujas1->shortcut().isEmpty());
+    // Ctrl+N and Ctrl+Q act, but the menus show no keys but F1's.
+    for (QAction* item : {form.Naujas1, form.Baik, form.Muzika1, form.Garsas1, form.geriausi1, form.apie1})
+        EXPECT_TRUE(item->shortcut().isEmpty()) << item->text().toStdString();
 
     // The switches flip their own mark, once per command.
     form.Muzika1->trigger();
@@ -204,6 +206,7 @@ TEST(MainWindow, NewGameCommandsDealAgain)
         {"Naujas", [](WindowRig& rig) { rig.form->Naujas1->trigger(); }},
         {"face button", [](WindowRig& rig) { QTest::mouseClick(rig.form->SpeedButton1, Qt::LeftButton); }},
         {"F2", [](WindowRig& rig) { QTest::keyClick(rig.form.get(), Qt::Key_F2); }},
+        {"Ctrl+N", [](WindowRig& rig) { QTest::keyClick(rig.form.get(), Qt::Key_N, Qt::ControlModifier); }},
     };
     for (const auto& [name, command] : commands) {
         WindowRig rig;
@@ -228,6 +231,7 @@ TEST(MainWindow, ClosingItEndsTheEventLoopAtOnce)
     const std::pair<const char*, std::function<void(TForm1&)>> ways[] = {
         {"Baik", [](TForm1& form) { form.Baik->trigger(); }},
         {"close box", [](TForm1& form) { form.close(); }},
+        {"Ctrl+Q", [](TForm1& form) { QTest::keyClick(&form, Qt::Key_Q, Qt::ControlModifier); }},
     };
     for (const auto& [name, closeIt] : ways) {
         WindowRig rig;

@@ -14,6 +14,7 @@
 
 #include "offscreen/access/keyboard_rig.h"
 #include "ui/toolkit/auto_size_label.h"
+#include "ui/toolkit/bell.h"
 #include "ui/toolkit/error_handler.h"
 #include "ui/toolkit/face_button.h"
 #include "ui/toolkit/zoom.h"
@@ -300,6 +301,42 @@ TEST_F(ZoomKeys, AZoomTheScreenCannotFitIsRefusedAndChangesNothing)
     EXPECT_FALSE(zoom().setFactor(-1));
     EXPECT_EQ(zoom().factor(), 3);
     EXPECT_EQ(form.Image(48)->geometry(), QRect(462, 441, 48, 48));
+}
+
+// Past either end the keys ring the desktop's bell, and only there.
+TEST_F(ZoomKeys, PastEitherEndTheKeysRingTheBell)
+{
+    struct Ring {
+        const char* name;
+        int from;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int to;
+        bool rings;
+    };
+    const Ring presses[] = {
+        {"Ctrl+plus at the largest", 3, Qt::Key_Plus, Qt::ControlModifier, 3, true},
+        {"Ctrl+= at the largest", 3, Qt::Key_Equal, Qt::ControlModifier, 3, true},
+        {"the keypad's Ctrl+plus at the largest", 3, Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier, 3, true},
+        {"Ctrl+minus at 1x", 1, Qt::Key_Minus, Qt::ControlModifier, 1, true},
+        {"the keypad's Ctrl+minus at 1x", 1, Qt::Key_Minus, Qt::ControlModifier | Qt::KeypadModifier, 1, true},
+        {"Ctrl+plus below the largest", 2, Qt::Key_Plus, Qt::ControlModifier, 3, false},
+        {"Ctrl+minus above 1x", 2, Qt::Key_Minus, Qt::ControlModifier, 1, false},
+        {"Ctrl+0 at 1x", 1, Qt::Key_0, Qt::ControlModifier, 1, false},
+    };
+    KeyboardRig rig;
+    rig.start();
+    ASSERT_EQ(zoom().largest(), 3);
+    int rings = 0;
+    const BellRinger desktop = setBellRinger([&rings] { ++rings; });
+    for (const Ring& press : presses) {
+        ASSERT_TRUE(zoom().setFactor(press.from));
+        rings = 0;
+        rig.press(press.key, press.modifiers);
+        EXPECT_EQ(rings, press.rings ? 1 : 0) << press.name;
+        EXPECT_EQ(zoom().factor(), press.to) << press.name;
+    }
+    setBellRinger(desktop);
 }
 
 // Near the screen's bottom-right corner the window moves in as it grows.
