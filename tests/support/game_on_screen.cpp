@@ -187,11 +187,16 @@ bool GameOnScreen::endsOn(int signal)
 
 std::string GameOnScreen::quitByMenu()
 {
-    if (!running())
-        return "the game had already ended";
     // "&Žaidimas" then "&Baik". (Alt+P is shared by two menus, and which
     // one it opens depends on how often it was pressed before.)
-    mainWindowKeys({"alt+zcaron", "b"});
+    return quitByKeys({"alt+zcaron", "b"});
+}
+
+std::string GameOnScreen::quitByKeys(const QStringList& names)
+{
+    if (!running())
+        return "the game had already ended";
+    mainWindowKeys(names);
     if (!game_.waitForFinished(20000))
         return "the game did not end";
     if (game_.exitStatus() != QProcess::NormalExit || game_.exitCode() != 0)

@@ -86,9 +86,11 @@ public:
     qint64 processId() const { return game_.processId(); }
     // Sends the signal and waits a few seconds for the game to end.
     bool endsOn(int signal);
-    // Closes the game by its menu, "Žaidimas" then "Baik", and waits for it
-    // to end. Empty when it ended normally with status 0.
+    // Closes the game by its menu, "Žaidimas" then "Baik", or by the keys
+    // given, and waits for it to end. Empty when it ended normally with
+    // status 0.
     std::string quitByMenu();
+    std::string quitByKeys(const QStringList& names);
 
 private:
     QString xdotool(const QStringList& arguments);  // its output

@@ -1,6 +1,6 @@
 // The game ends when it is told to: by the desktop session ending it with
-// SIGTERM, or by Ctrl+C in the terminal it was started from. (Closing by
-// the menu is how every other test ends.)
+// SIGTERM, by Ctrl+C in the terminal it was started from, or by Ctrl+Q in
+// its window. (Closing by the menu is how every other test ends.)
 
 #include <csignal>
 
@@ -17,6 +17,12 @@ TEST_P(Shutdown, TheGameEndsOnTheSignal)
     // SDL's audio turns both signals into quit events that no one reads,
     // unless it is told to leave the signals alone.
     EXPECT_TRUE(game.endsOn(GetParam())) << "still running after " << strsignal(GetParam());
+}
+
+TEST_F(EndToEnd, CtrlQEndsTheGameAsBaikDoes)
+{
+    ASSERT_EQ(game.start(), "");
+    EXPECT_EQ(game.quitByKeys({"ctrl+q"}), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(EndToEnd, Shutdown, ::testing::Values(SIGTERM, SIGINT),
