@@ -99,5 +99,34 @@ TEST(AutoSizeLabel, PaintsAnEmptyCaptionAsASpaceOfBackground)
     EXPECT_TRUE(sameImage(shown, filledImage(9, kPlace.height(), qRgb(0, 0, 0))));
 }
 
+// Given a room, a label shows the letters that fit it whole, is as wide as
+// they are and draws them as a label of just those letters does, in the
+// regular face and in the bold one made from the bitmap strike, whose
+// letters are a pixel wider each.
+TEST(AutoSizeLabel, ShowsOnlyTheWholeLettersThatFitItsRoom)
+{
+    for (const bool bold : {false, true}) {
+        SCOPED_TRACE(bold ? "bold" : "regular");
+        QFont font = windowFont();
+        font.setBold(bold);
+        const int widened = bold ? 1 : 0;
+        const int three = QFontMetrics(font).horizontalAdvance(QStringLiteral("ŽMW")) + 3 * widened;
+        for (const int room : {three, three + 1, three + 5}) {
+            AutoSizeLabel label;
+            label.setFont(font);
+            label.setGeometry(kPlace);
+            label.setCaption(QStringLiteral("ŽMWMW"));
+            label.setRoom(room);
+            EXPECT_EQ(label.caption(), QStringLiteral("ŽMWMW")) << room;
+            EXPECT_EQ(label.width(), three) << room;
+            AutoSizeLabel head;
+            head.setFont(font);
+            head.setGeometry(kPlace);
+            head.setCaption(QStringLiteral("ŽMW"));
+            EXPECT_TRUE(sameImage(rendered(label), rendered(head))) << room;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace vinkora::testing
