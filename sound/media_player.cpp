@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
-#include <climits>
-#include <cstring>
 #include <utility>
 
 #include "sound/audio_output.h"
@@ -14,6 +12,7 @@
 #include "sound/midi_tune.h"
 #include "sound/rendered_tune.h"
 #include "sound/sound_file.h"
+#include "sound/wave_decoding.h"
 
 namespace vinkora {
 
@@ -145,49 +144,6 @@ private:
     fluid_player_t* player_ = nullptr;
 };
 
-bool isWave(const std::vector<std::uint8_t>& bytes)
-{
-    return bytes.size() >= 12 && std::memcmp(bytes.data(), "RIFF", 4) == 0 &&
-           std::memcmp(bytes.data() + 8, "WAVE", 4) == 0;
-}
-
-// The samples of a wave sound in the device's format, read by SDL's own
-// reader, as the mixer's loader reads them. Done before the device is woken,
-// so that the first effect after a rest can reach the device's first buffer.
-std::vector<std::uint8_t> decodeWave(const std::string& name, const std::vector<std::uint8_t>& bytes)
-{
-    if (bytes.size() > INT_MAX)
-        throw mediaError(name + ": the wave sound is too long");
-    const auto failed = [&name] {
-        const std::string text = SDL_GetError();
-        return mediaError(text.empty() ? text : name + ": " + text);
-    };
-    SDL_AudioSpec format{};
-    Uint8* data = nullptr;
-    Uint32 length = 0;
-    SDL_ClearError();
-    if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1, &format, &data, &length))
-        throw failed();
-    SDL_AudioCVT convert{};
-    const int built = SDL_BuildAudioCVT(&convert, format.format, format.channels, format.freq, AUDIO_S16SYS,
-                                        kOutputChannels, kOutputRate);
-    std::vector<std::uint8_t> pcm;
-    if (built >= 0) {
-        pcm.resize(static_cast<std::size_t>(length) * static_cast<std::size_t>(std::max(convert.len_mult, 1)));
-        std::copy_n(data, length, pcm.data());
-    }
-    SDL_FreeWAV(data);
-    if (built < 0)
-        throw failed();
-    convert.buf = pcm.data();
-    convert.len = static_cast<int>(length);
-    convert.len_cvt = static_cast<int>(length);
-    if (convert.needed && SDL_ConvertAudio(&convert) < 0)
-        throw failed();
-    pcm.resize(static_cast<std::size_t>(convert.len_cvt));
-    return pcm;
-}
-
 // Wave sound: decoded at open into the device's format, played on a mixer
 // channel of its own.
 class Wave final : public MediaPlayer::Media {
@@ -294,12 +250,12 @@ void MediaPlayer::openNew()
     std::vector<std::uint8_t> bytes = readSoundFile(fileName_, extension == "mid" ? kMaxTuneFileBytes : kMaxWaveFileBytes);
     std::optional<MidiTune> tune;
     std::vector<std::uint8_t> samples;
+    // A wave is decoded before the device is woken, so that the first effect
+    // after a rest can reach the device's first buffer.
     if (extension == "mid")
         tune = readMidiTune(fileName_, std::move(bytes));
-    else if (!isWave(bytes))
-        throw mediaError(fileName_ + ": not a wave sound (no RIFF WAVE header)");
     else
-        samples = decodeWave(fileName_, bytes);
+        samples = DecodeWave(fileName_, bytes);
     if (output_)
         output_->wake();
     else

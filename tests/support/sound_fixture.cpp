@@ -76,25 +76,33 @@ Bytes testTune()
     return midiTune({{0, 400, 72, 127}, {400, 800, 60, 64}, {800, kTestTuneMs, 67, 127}});
 }
 
-Bytes steadyWave(std::int16_t level, int ms)
+Bytes pcmWave(const WaveFormat& format, std::uint32_t frames, std::int16_t level)
 {
-    const auto frames = static_cast<std::uint32_t>(framesOf(ms));
-    const std::uint32_t dataSize = frames * 4;
+    const std::uint32_t sampleBytes = format.bits / 8;
+    const std::uint32_t frameBytes = sampleBytes * format.channels;
+    const std::uint32_t dataSize = frames * frameBytes;
     Bytes file = {'R', 'I', 'F', 'F'};
     littleEndian(file, 36 + dataSize, 4);
     file.insert(file.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
     littleEndian(file, 16, 4);
-    littleEndian(file, 1, 2);          // PCM
-    littleEndian(file, 2, 2);          // stereo
-    littleEndian(file, 44100, 4);
-    littleEndian(file, 44100 * 4, 4);  // bytes a second
-    littleEndian(file, 4, 2);          // bytes a frame
-    littleEndian(file, 16, 2);
+    littleEndian(file, 1, 2);  // PCM
+    littleEndian(file, format.channels, 2);
+    littleEndian(file, format.rate, 4);
+    littleEndian(file, format.rate * frameBytes, 4);  // bytes a second
+    littleEndian(file, frameBytes, 2);
+    littleEndian(file, format.bits, 2);
     file.insert(file.end(), {'d', 'a', 't', 'a'});
     littleEndian(file, dataSize, 4);
-    for (std::uint32_t i = 0; i < frames * 2; ++i)
-        littleEndian(file, static_cast<std::uint16_t>(level), 2);
+    // 8-bit samples are unsigned, 128 the silence.
+    const auto sample = format.bits == 8 ? static_cast<std::uint16_t>(128 + level / 256) : static_cast<std::uint16_t>(level);
+    for (std::uint32_t i = 0; i < frames * format.channels; ++i)
+        littleEndian(file, sample, static_cast<int>(sampleBytes));
     return file;
+}
+
+Bytes steadyWave(std::int16_t level, int ms)
+{
+    return pcmWave({44100, 16, 2}, static_cast<std::uint32_t>(framesOf(ms)), level);
 }
 
 void writeFile(const std::string& path, const Bytes& bytes)

@@ -35,6 +35,16 @@ Bytes midiTune(const std::vector<Note>& notes);
 Bytes testTune();
 inline constexpr int kTestTuneMs = 1200;
 
+struct WaveFormat {
+    std::uint32_t rate;
+    std::uint32_t bits;  // 8 or 16
+    std::uint32_t channels;
+};
+
+// A PCM wave of `frames` frames whose every sample is `level` (in 16-bit
+// steps: an 8-bit wave keeps its top byte).
+Bytes pcmWave(const WaveFormat& format, std::uint32_t frames, std::int16_t level);
+
 // A 16-bit stereo wave at the device's rate whose every sample is `level`:
 // a steady offset that the mean of the mix shows, over the music.
 Bytes steadyWave(std::int16_t level, int ms);

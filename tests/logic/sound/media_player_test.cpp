@@ -319,6 +319,9 @@ const std::vector<OddFile> kOddFiles = {
          write(p, wave);
      },
      ": "},
+    // 31 kB at 10 Hz, whose conversion to the device's rate would take 2 GB.
+    {"LowRateWave", "plius.wav", [](const std::string& p) { write(p, pcmWave({10, 8, 1}, 31000, 1000)); },
+     ": the wave sound is too long at 10 Hz to convert (over 128 MB)"},
     // Refused by their size alone: nothing of them is read.
     {"HugeTune", "huge.mid", [](const std::string& p) { std::filesystem::resize_file((write(p, testTune()), p), 50 << 20); },
      ": too large for a sound file (over 4 MB)"},
