@@ -76,11 +76,18 @@ int TextReader::peek()
     if (ended_)
         return -1;
     if (position_ == length_) {
+        before_ += length_;
         position_ = 0;
-        length_ = source_.read(buffer_.data(), buffer_.size());
+        // At the limit one byte more is asked for, to tell the end from more.
+        const std::size_t room = kMostBytesRead - before_;
+        length_ = source_.read(buffer_.data(), std::clamp<std::size_t>(room, 1, buffer_.size()));
         if (length_ == 0) {
             ended_ = true;
             return -1;
+        }
+        if (room == 0) {
+            length_ = 0;  // and again at every later reading
+            throw EInOutError(kInvalidNumericInput);
         }
     }
     const auto byte = static_cast<unsigned char>(buffer_[position_]);

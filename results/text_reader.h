@@ -33,6 +33,10 @@ class TextReader {
 public:
     static constexpr unsigned char kEndMark = 0x1A;  // Ctrl-Z ends the file wherever it stands
     static constexpr std::size_t kNumberLength = 32;
+    // No file of ours passes 200 bytes. A reading that needs a byte past this
+    // many fails as a malformed file does (106), so that a file of gigabytes
+    // of blanks answers at once; what lies past the values is never read.
+    static constexpr std::size_t kMostBytesRead = std::size_t{64} << 10;
 
     explicit TextReader(ByteSource& source);
 
@@ -40,6 +44,7 @@ public:
     bool atEnd();
     // Skips bytes up to 20 hex across lines; 0 when the end comes first.
     // Fails with 106 when the next (at most 32) bytes are no 32-bit integer.
+    // Each reading fails with 106 when it needs a byte past kMostBytesRead.
     std::int32_t readInteger();
     // Up to nine bytes up to, not including, the next CR.
     std::string readName();
@@ -54,6 +59,7 @@ private:
     std::array<char, 4096> buffer_{};
     std::size_t position_ = 0;
     std::size_t length_ = 0;
+    std::size_t before_ = 0;  // the bytes before the buffer's
     bool ended_ = false;
 };
 

@@ -7,11 +7,13 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstring>
 #include <tuple>
 
 #include "results/result_files.h"
 #include "results/results_lock.h"
+#include "results/text_reader.h"
 #include "results_rig.h"
 
 namespace vinkora::testing {
@@ -120,6 +122,73 @@ TEST(HugeFile, IsReadOnlyAsFarAsTheValuesGo)
     ReadBestFive(table, [&](int, const ResultRow& row) { points.push_back(row.points); });
     EXPECT_EQ(points, (std::vector<std::int32_t>{84, 60, 45, 3, 1}));
 }
+
+struct LongFile {
+    const char* name;
+    const char* file;
+    std::string bytes;
+    off_t size;  // sparse zeros up to it; 0 for none
+    const char* read;
+};
+void PrintTo(const LongFile& row, std::ostream* out) { *out << row.name; }
+
+// What the readings give: the last result's two numbers or the best five's
+// points, then the failure.
+std::string readingOf(const LongFile& row, const std::string& path)
+{
+    std::string read;
+    const std::string failure = failureOf([&] {
+        if (std::string_view(row.file) == kLastResultFile) {
+            std::int32_t score = -7;
+            std::int32_t seconds = -7;
+            ReadLastResult(path, score, seconds);
+            read = std::to_string(score) + " " + std::to_string(seconds);
+        } else {
+            ReadBestFive(path, [&](int, const ResultRow& got) { read += std::to_string(got.points) + " "; });
+        }
+    });
+    return read + "| " + failure;
+}
+
+constexpr off_t kTwoGigabytes = off_t{2} << 30;
+constexpr std::size_t kLimit = TextReader::kMostBytesRead;
+const std::string kTable = "Ona\r\n84\r\n61\r\nJonas\r\n60\r\n200\r\nRita\r\n45\r\n9\r\n\r\n3\r\n0\r\nAs\r\n1\r\n2\r\n";
+
+const LongFile kLongFiles[] = {
+    // Nothing but a hole: the blanks and the line would run for ever.
+    {"ResultOfZeros", kLastResultFile, "", kTwoGigabytes, "| 106 Invalid numeric input"},
+    {"TableOfZeros", kBestFiveFile, "", kTwoGigabytes, "| 106 Invalid numeric input"},
+    {"ResultThenZeros", kLastResultFile, "52", kTwoGigabytes, "| 106 Invalid numeric input"},
+    {"TwoRowsThenZeros", kBestFiveFile, kTable.substr(0, 29), kTwoGigabytes, "84 60 | 106 Invalid numeric input"},
+    // What the values need lies within the limit: the rest is never read.
+    {"WholeTableThenZeros", kBestFiveFile, kTable, kTwoGigabytes, "84 60 45 3 1 | no error"},
+    {"LongBlankRun", kLastResultFile, "52" + std::string(kLimit - 6, ' ') + "317", 0, "52 317| no error"},
+    {"BlanksToTheLimit", kLastResultFile, "52" + std::string(kLimit - 2, ' '), 0, "52 0| no error"},
+    {"BlanksPastTheLimit", kLastResultFile, "52" + std::string(kLimit - 1, ' '), 0, "| 106 Invalid numeric input"},
+    {"LongLinePastTheLimit", kBestFiveFile, "Ona" + std::string(kLimit, 'x') + "\r\n84\r\n", 0,
+     "| 106 Invalid numeric input"},
+};
+
+class LongFileRead : public ::testing::TestWithParam<LongFile> {};
+
+// However long the file, a reading answers at once: it stops where the values
+// end, or fails as a malformed file past the limit.
+TEST_P(LongFileRead, AnswersAtOnce)
+{
+    const LongFile& row = GetParam();
+    TempFolder folder;
+    const std::string path = folder.path(row.file);
+    writeFile(path, row.bytes);
+    if (row.size > 0) {
+        ASSERT_EQ(::truncate(path.c_str(), row.size), 0) << std::strerror(errno);
+    }
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(readingOf(row, path), row.read);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, LongFileRead, ::testing::ValuesIn(kLongFiles),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace
 }  // namespace vinkora::testing
