@@ -18,6 +18,33 @@ bool isWave(const std::vector<std::uint8_t>& bytes)
            std::memcmp(bytes.data() + 8, "WAVE", 4) == 0;
 }
 
+std::uint32_t littleEndian32(const std::uint8_t* at)
+{
+    return std::uint32_t{at[0]} | std::uint32_t{at[1]} << 8 | std::uint32_t{at[2]} << 16 | std::uint32_t{at[3]} << 24;
+}
+
+// SDL allocates a chunk's declared length before it reads the chunk, so a file
+// of 50 bytes could have it ask for 4 GB. A chunk that claims more than the
+// file holds is cut to what is there, all that SDL would keep of it anyway.
+std::vector<std::uint8_t> chunksWithinTheFile(const std::vector<std::uint8_t>& bytes)
+{
+    std::vector<std::uint8_t> fitted = bytes;
+    std::size_t at = 12;  // past "RIFF", its size and "WAVE"
+    while (fitted.size() - at >= 8) {
+        const std::uint64_t length = littleEndian32(fitted.data() + at + 4);
+        const std::uint64_t room = fitted.size() - at - 8;
+        if (length > room) {
+            for (int i = 0; i < 4; ++i)
+                fitted[at + 4 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(room >> (8 * i));
+            break;
+        }
+        at += 8 + static_cast<std::size_t>(length + (length & 1));
+        if (at > fitted.size())
+            break;
+    }
+    return fitted;
+}
+
 // SDL's samples, freed however we leave.
 struct LoadedWave {
     ~LoadedWave() { SDL_FreeWAV(data); }
@@ -37,10 +64,11 @@ std::vector<std::uint8_t> DecodeWave(const std::string& name, const std::vector<
         const std::string text = SDL_GetError();
         return mediaError(text.empty() ? text : name + ": " + text);
     };
+    const std::vector<std::uint8_t> fitted = chunksWithinTheFile(bytes);
     SDL_AudioSpec format{};
     LoadedWave wave;
     SDL_ClearError();
-    if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1, &format, &wave.data,
+    if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(fitted.data(), static_cast<int>(fitted.size())), 1, &format, &wave.data,
                         &wave.length))
         throw failed();
     SDL_AudioCVT convert{};

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <unistd.h>
 #include <sys/resource.h>
 
 #include "sound/media_error.h"
@@ -84,6 +86,52 @@ TEST_P(LowRate, DecodesToItsLengthOrIsRefused)
 
 INSTANTIATE_TEST_SUITE_P(Waves, LowRate, ::testing::ValuesIn(kLowRateWaves),
                          [](const auto& row) { return std::string(row.param.label); });
+
+// The address space the process has mapped, in bytes.
+std::uint64_t mappedBytes()
+{
+    std::ifstream statm("/proc/self/statm");
+    std::uint64_t pages = 0;
+    statm >> pages;
+    return pages * static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
+}
+
+// The address space limited to what is mapped now and 256 MB more, while it lives.
+class SmallAddressSpace {
+public:
+    SmallAddressSpace()
+    {
+        ::getrlimit(RLIMIT_AS, &old_);
+        rlimit small = old_;
+        small.rlim_cur = mappedBytes() + (rlim_t{256} << 20);
+        limited_ = ::setrlimit(RLIMIT_AS, &small) == 0;
+    }
+    ~SmallAddressSpace() { ::setrlimit(RLIMIT_AS, &old_); }
+    SmallAddressSpace(const SmallAddressSpace&) = delete;
+    SmallAddressSpace& operator=(const SmallAddressSpace&) = delete;
+    bool limited() const { return limited_; }
+
+private:
+    rlimit old_{};
+    bool limited_ = false;
+};
+
+// A wave cut short whose data chunk still claims 2.7 GB: SDL would allocate
+// the claim before reading what is there.
+TEST(ChunkLongerThanTheFile, IsDecodedAsFarAsItGoesInLittleMemory)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer maps its shadow beyond any small limit";
+#else
+    Bytes wave = pcmWave({44100, 16, 2}, 1000, kLevel);
+    for (const std::size_t at : {40u, 41u, 42u, 43u})
+        wave[at] = at == 40 ? 0x10 : 0xA0;  // the data chunk's length: A0A0A010
+    const SmallAddressSpace space;
+    ASSERT_TRUE(space.limited());
+    const Bytes pcm = DecodeWave("cut.wav", wave);
+    EXPECT_EQ(pcm.size(), 1000u * 4);
+#endif
+}
 
 }  // namespace
 }  // namespace vinkora::testing
