@@ -5,8 +5,9 @@
 #                     (warnings as errors, then again under ASan and UBSan)
 #   ./build.sh package  installs what is missing, builds, and makes the Debian
 #                     package build/package/vinkora_<version>_<arch>.deb
-#   ./build.sh fuzz [SECONDS]  fuzzes the reading of the result files with
-#                     libFuzzer (clang) for SECONDS, 60 by default
+#   ./build.sh fuzz [results|wave] [SECONDS]  fuzzes the reading of the result
+#                     files and the decoding of wave effects (or the one named)
+#                     with libFuzzer (clang), each for SECONDS, 60 by default
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -68,16 +69,31 @@ case "${1:-}" in
     run_tests build-asan
     ;;
   fuzz)
+    # results: the result files' readers; wave: the wave decoding. Both, one
+    # after the other, unless one is named.
+    shift
+    targets=(results wave)
+    case "${1:-}" in
+      results|wave) targets=("$1"); shift ;;
+    esac
+    seconds=${1:-60}
     packages+=(clang libclang-rt-14-dev)
     install_missing
     CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVINKORA_FUZZ=ON >/dev/null
-    cmake --build build-fuzz -j "$jobs" --target results_fuzz
-    mkdir -p build-fuzz/corpus  # new inputs go here; the seeds stay as they are
-    build-fuzz/tests/logic/results/results_fuzz -max_total_time="${2:-60}" -artifact_prefix=build-fuzz/ \
-      build-fuzz/corpus tests/logic/results/corpus
+    for target in "${targets[@]}"; do
+      case $target in
+        results) program=build-fuzz/tests/logic/results/results_fuzz seeds=tests/logic/results/corpus ;;
+        wave) program=build-fuzz/tests/logic/sound/wave_fuzz seeds=tests/logic/sound/corpus ;;
+      esac
+      cmake --build build-fuzz -j "$jobs" --target "$(basename "$program")"
+      # new inputs go to build-fuzz/corpus-TARGET; the seeds stay as they are
+      mkdir -p "build-fuzz/corpus-$target"
+      "$program" -max_total_time="$seconds" -artifact_prefix="build-fuzz/$target-" \
+        "build-fuzz/corpus-$target" "$seeds"
+    done
     ;;
   *)
-    echo "usage: $0 play|test|package|fuzz [SECONDS]" >&2
+    echo "usage: $0 play|test|package|fuzz [results|wave] [SECONDS]" >&2
     exit 2
     ;;
 esac
