@@ -22,7 +22,9 @@ QString settingsPath()
            QStringLiteral("/vinkora/vinkora.conf");
 }
 
-const QString kZoomKey = QStringLiteral("window/zoom");
+// "zoom" in the INI section [window], as QSettings writes the key "window/zoom".
+constexpr const char* kZoomSection = "window";
+constexpr const char* kZoomName = "zoom";
 
 // Far more than the one line we write; a longer file is no settings of ours.
 constexpr qint64 kMostSettingsBytes = 64 << 10;
@@ -72,7 +74,7 @@ int RememberedZoom()
     if (!kept)
         return 1;
     bool whole = false;
-    const int factor = iniValue(*kept, "window", "zoom").toInt(&whole);
+    const int factor = iniValue(*kept, kZoomSection, kZoomName).toInt(&whole);
     return whole && factor >= 1 ? factor : 1;
 }
 
@@ -85,7 +87,7 @@ void RememberZoom(int factor)
     if (opening.opened() ? opening.info.st_size > kMostSettingsBytes : opening.error != ENOENT)
         return;
     QSettings kept(path, QSettings::IniFormat);
-    kept.setValue(kZoomKey, factor);
+    kept.setValue(QStringLiteral("%1/%2").arg(QLatin1String(kZoomSection), QLatin1String(kZoomName)), factor);
     kept.sync();
 }
 
