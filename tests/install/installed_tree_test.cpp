@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QMap>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTextStream>
 #include <QXmlStreamReader>
@@ -72,7 +73,8 @@ TEST_F(InstalledTreeTest, DesktopEntryIsValidAndRunsTheLauncher)
 
     const QMap<QString, QString> entry = DesktopEntry(tree->path(kDesktopEntry));
     EXPECT_EQ(entry.value("Type"), "Application");
-    EXPECT_EQ(entry.value("Categories"), "Game;CardGame;");
+    EXPECT_EQ(entry.value("Categories"), "Game;LogicGame;");
+    EXPECT_EQ(entry.value("StartupNotify"), "true");
     for (const char* key : {"Name", "Name[lt]", "Comment", "Comment[lt]", "Keywords", "Keywords[lt]"})
         EXPECT_FALSE(entry.value(key).isEmpty()) << key;
     EXPECT_EQ(entry.value("Icon"), VINKORA_APP_ID);
@@ -82,7 +84,18 @@ TEST_F(InstalledTreeTest, DesktopEntryIsValidAndRunsTheLauncher)
         << exec.toStdString();
 }
 
-TEST_F(InstalledTreeTest, MetainfoIsValidAndNamesTheDesktopEntryIconAndRelease)
+// The releases as packaging/changelog lists them, newest first.
+QStringList changelogVersions()
+{
+    QStringList versions;
+    static const QRegularExpression header("^vinkora \\(([^)]+)\\) ", QRegularExpression::MultilineOption);
+    const QString changelog = QString::fromUtf8(contents(VINKORA_SOURCE_DIR "/packaging/changelog"));
+    for (auto it = header.globalMatch(changelog); it.hasNext();)
+        versions << it.next().captured(1);
+    return versions;
+}
+
+TEST_F(InstalledTreeTest, MetainfoIsValidAndNamesTheDesktopEntryIconLicenceAndReleases)
 {
     const Ran validated =
         run(QStringLiteral(VINKORA_APPSTREAMCLI), {"validate", "--no-net", "--pedantic", tree->path(kMetainfo)});
@@ -92,16 +105,19 @@ TEST_F(InstalledTreeTest, MetainfoIsValidAndNamesTheDesktopEntryIconAndRelease)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     QXmlStreamReader xml(&file);
     QMap<QString, QStringList> texts;  // element name: texts, in order
-    QStringList releases, languages;
+    QStringList releases, languages, urls;
     while (!xml.atEnd()) {
         if (xml.readNext() != QXmlStreamReader::StartElement)
             continue;
         const QString name = xml.name().toString();
         if (name == "release")
             releases << xml.attributes().value("version").toString();
+        if (name == "url")
+            urls << xml.attributes().value("type").toString();
         if (!xml.attributes().value("xml:lang").isEmpty())
             languages << name + "[" + xml.attributes().value("xml:lang").toString() + "]";
-        if (name == "id" || name == "launchable" || name == "icon" || name == "image" || name == "binary")
+        if (name == "id" || name == "launchable" || name == "icon" || name == "image" || name == "binary" ||
+            name == "project_license" || name == "control" || name == "category")
             texts[name] << xml.readElementText();
     }
     ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString();
@@ -109,10 +125,23 @@ TEST_F(InstalledTreeTest, MetainfoIsValidAndNamesTheDesktopEntryIconAndRelease)
     EXPECT_EQ(texts.value("launchable"), QStringList{QFileInfo(kDesktopEntry).fileName()});
     EXPECT_EQ(texts.value("icon"), QStringList{VINKORA_APP_ID});
     EXPECT_EQ(texts.value("binary"), QStringList{"vinkora"});
-    ASSERT_EQ(texts.value("image").size(), 1);
-    EXPECT_TRUE(texts.value("image")[0].endsWith("/board.png"));
-    EXPECT_EQ(releases, QStringList{VINKORA_VERSION});
-    for (const char* translated : {"summary[lt]", "p[lt]", "caption[lt]"})
+    EXPECT_EQ(texts.value("project_license"), QStringList{"GPL-3.0-or-later"});
+    EXPECT_EQ(texts.value("control"), (QStringList{"pointing", "keyboard"}));
+    EXPECT_EQ(texts.value("category"), (QStringList{"Game", "LogicGame"}));
+    // Addresses only where the build was given real ones.
+    QStringList wantedUrls;
+    if (!QStringLiteral(VINKORA_HOMEPAGE_URL).isEmpty())
+        wantedUrls << "homepage";
+    if (!QStringLiteral(VINKORA_BUGTRACKER_URL).isEmpty())
+        wantedUrls << "bugtracker";
+    EXPECT_EQ(urls, wantedUrls);
+    const QStringList wantedImages =
+        QStringLiteral(VINKORA_SCREENSHOT_URL).isEmpty() ? QStringList{} : QStringList{VINKORA_SCREENSHOT_URL};
+    EXPECT_EQ(texts.value("image"), wantedImages);
+    EXPECT_FALSE(changelogVersions().isEmpty());
+    EXPECT_EQ(releases, changelogVersions());
+    EXPECT_EQ(releases.value(0), VINKORA_VERSION);
+    for (const char* translated : {"summary[lt]", "p[lt]"})
         EXPECT_TRUE(languages.contains(translated)) << translated;
 }
 
