@@ -3,8 +3,9 @@
 #   ./build.sh play   installs what is missing, builds, and starts the game
 #   ./build.sh test   installs what is missing, builds, and runs every test
 #                     (warnings as errors, then again under ASan and UBSan)
-#   ./build.sh package  installs what is missing, builds, and makes the Debian
-#                     package build/package/vinkora_<version>_<arch>.deb
+#   ./build.sh package  installs what is missing, builds with the
+#                     distribution's flags, and makes the Debian package
+#                     build/package/vinkora_<version>_<arch>.deb
 #   ./build.sh fuzz [results|wave] [SECONDS]  fuzzes the reading of the result
 #                     files and the decoding of wave effects (or the one named)
 #                     with libFuzzer (clang), each for SECONDS, 60 by default
@@ -13,13 +14,13 @@ cd "$(dirname "$0")"
 
 packages=(
   cmake g++ make pkg-config
-  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins
+  qt6-base-dev qt6-base-dev-tools
   libsdl2-dev libsdl2-mixer-dev libfluidsynth-dev timgm6mb-soundfont fluidsynth
   fonts-liberation2 fonts-wine
   libgtest-dev libgmock-dev
   xvfb xauth xdotool sox libxcb1-dev
   at-spi2-core dbus python3-pyatspi
-  desktop-file-utils appstream dpkg-dev
+  desktop-file-utils appstream dpkg-dev lintian
 )
 
 install_missing() {
@@ -55,8 +56,8 @@ case "${1:-}" in
     ;;
   package)
     install_missing
-    build build -DVINKORA_TESTS=OFF
-    (cd build && cpack)
+    build build -DVINKORA_TESTS=OFF -DVINKORA_DISTRIBUTION_FLAGS=ON
+    cmake --build build --target deb
     ;;
   test)
     install_missing

@@ -42,9 +42,13 @@ private:
 };
 
 // Where an installed tree puts things, relative to its prefix.
-inline const QString kLauncher = QStringLiteral("bin/vinkora");
-inline const QString kGame = QStringLiteral("libexec/vinkora/vinkora");
-inline const QString kData = QStringLiteral("share/vinkora");
+inline const QString kGamesDir = QStringLiteral("games");
+inline const QString kLauncher = QStringLiteral("games/vinkora");
+inline const QString kGame = QStringLiteral("lib/games/vinkora/vinkora");
+inline const QString kData = QStringLiteral("share/games/vinkora");
+inline const QString kManPage = QStringLiteral("share/man/man6/vinkora.6.gz");
+inline const QString kCopyright = QStringLiteral("share/doc/vinkora/copyright");
+inline const QString kChangelog = QStringLiteral("share/doc/vinkora/changelog.gz");
 inline const QString kDesktopEntry = QStringLiteral("share/applications/" VINKORA_APP_ID ".desktop");
 inline const QString kMetainfo = QStringLiteral("share/metainfo/" VINKORA_APP_ID ".metainfo.xml");
 QString iconPath(int size);
@@ -57,7 +61,8 @@ QStringList linkedDataFiles(const QString& data);
 
 // What is wrong with an installed tree under prefix: the launcher and the
 // game missing, the data folder not holding exactly the staged pictures and
-// sounds byte for byte, the desktop entry, metainfo or an icon missing.
+// sounds byte for byte, the desktop entry, metainfo, an icon, the manual
+// page, the copyright file or the changelog missing.
 std::vector<std::string> treeFaults(const QString& prefix);
 
 }  // namespace vinkora::testing

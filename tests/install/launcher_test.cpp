@@ -198,13 +198,13 @@ TEST_F(LauncherTest, LeavesAPictureFolderThatIsALinkOrAFileAlone)
     EXPECT_EQ(contents(folder + "/paveiksliukai"), "not a folder");
 }
 
-// `cmake --install --prefix ~/.local` puts the data where the per-user
-// folder goes: the game then runs in it, and the installed files stay.
+// A data home of share/games puts the per-user folder where the data is
+// installed: the game then runs in it, and the installed files stay.
 TEST_F(LauncherTest, RunsInTheDataFolderItselfWhenThatIsThePerUserFolder)
 {
     const QString data = tree->path(kData);
     const QByteArray card = contents(data + "/paveiksliukai/knopka.bmp");
-    ASSERT_TRUE(launch(dir.filePath("home"), tree->path("share"))) << last.output.toStdString();
+    ASSERT_TRUE(launch(dir.filePath("home"), tree->path("share/games"))) << last.output.toStdString();
     EXPECT_EQ(gameFolder(), QFileInfo(data).canonicalFilePath());
     for (const QString& file : filesUnder(data))
         EXPECT_FALSE(QFileInfo(data + "/" + file).isSymLink()) << file.toStdString();

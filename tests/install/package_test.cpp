@@ -1,7 +1,8 @@
-// The Debian package that cpack builds: its dependencies, and the game from
-// it started from its desktop entry under Xvfb, as a desktop would start it,
-// with a home of its own. Installed with dpkg where the machine allows it,
-// and always unpacked into a temporary root.
+// The Debian package that make_deb.cmake builds: its dependencies, and the
+// game from it started from its desktop entry under Xvfb, as a desktop would
+// start it, with a home of its own. Always unpacked into a temporary root;
+// installed with dpkg only when asked for (VINKORA_TEST_DPKG_INSTALL=1, as
+// root), since that changes the machine.
 
 #include <QDir>
 #include <QFile>
@@ -125,9 +126,11 @@ TEST(Package, DependsOnEveryLibraryTheGameLinksPlusTheSoundfontAndFonts)
     EXPECT_TRUE(field(deb, "Maintainer").startsWith("Vinkora developers <")) << field(deb, "Maintainer").toStdString();
     const QStringList depends = dependencies(field(deb, "Depends"));
     // The platform plugins and the window font are loaded by name at run time.
-    for (const char* wanted : {"timgm6mb-soundfont", "fonts-liberation2", "fonts-wine", "qt6-qpa-plugins", "libc6",
-                               "libqt6widgets6"})
+    for (const char* wanted : {"timgm6mb-soundfont", "fonts-liberation2", "fonts-wine", "libc6", "libqt6widgets6"})
         EXPECT_TRUE(depends.contains(wanted)) << wanted << " not in " << depends.join(", ").toStdString();
+    // The game loads nothing of it: the xcb plugin is in libqt6gui6.
+    EXPECT_FALSE(depends.contains("qt6-qpa-plugins"));
+    EXPECT_EQ(field(deb, "Recommends"), "qt6-wayland");
     QString log;
     const QStringList needed = packagesOfLibraries(QStringLiteral(VINKORA_STAGE_DIR "/vinkora"), log);
     EXPECT_GE(needed.size(), 3) << log.toStdString();
@@ -247,9 +250,9 @@ TEST(Package, InstalledWithoutRecommendsOnACleanSystemItHasEveryPluginAndFontThe
 }
 
 // Starts what the desktop entry's Exec line names, looked up on a PATH
-// that begins with bin, with HOME and XDG_DATA_HOME of its own, and checks
+// that begins with the games folder, with HOME and XDG_DATA_HOME of its own, and checks
 // the board on the screen and the per-user folder's links into data.
-void startFromDesktopEntry(const QString& desktopEntry, const QString& bin, const QString& data)
+void startFromDesktopEntry(const QString& desktopEntry, const QString& games, const QString& data)
 {
     const QMap<QString, QString> entry = DesktopEntry(desktopEntry);
     ASSERT_FALSE(entry.isEmpty()) << desktopEntry.toStdString();
@@ -258,8 +261,8 @@ void startFromDesktopEntry(const QString& desktopEntry, const QString& bin, cons
     ASSERT_FALSE(command.isEmpty());
     const QString systemPath = qEnvironmentVariable("PATH");
     const QString program =
-        QStandardPaths::findExecutable(command.takeFirst(), QStringList{bin} + systemPath.split(':'));
-    ASSERT_EQ(program, bin + "/vinkora");
+        QStandardPaths::findExecutable(command.takeFirst(), QStringList{games} + systemPath.split(':'));
+    ASSERT_EQ(program, games + "/vinkora");
 
     QTemporaryDir home;
     const QString dataHome = home.filePath("my data");
@@ -268,7 +271,7 @@ void startFromDesktopEntry(const QString& desktopEntry, const QString& bin, cons
     QProcessEnvironment env = server.environment();
     env.insert("HOME", home.path());
     env.insert("XDG_DATA_HOME", dataHome);
-    env.insert("PATH", bin + ":" + systemPath);
+    env.insert("PATH", games + ":" + systemPath);
     env.insert("SDL_AUDIODRIVER", "dummy");
     QProcess game;
     game.setProcessEnvironment(env);
@@ -309,7 +312,7 @@ TEST(Package, UnpackedIntoATemporaryRootItStartsFromItsDesktopEntry)
     ASSERT_EQ(unpacked.exitCode, 0) << unpacked.output.toStdString();
     for (const std::string& fault : treeFaults(root.filePath("usr")))
         ADD_FAILURE() << fault;
-    startFromDesktopEntry(root.filePath("usr/" + kDesktopEntry), root.filePath("usr/bin"),
+    startFromDesktopEntry(root.filePath("usr/" + kDesktopEntry), root.filePath("usr/" + kGamesDir),
                           root.filePath("usr/" + kData));
 }
 
@@ -355,6 +358,9 @@ TEST(Package, InstalledWithDpkgItStartsFromItsDesktopEntryAndIsRemovedAgain)
 {
     const QString deb = packageFile();
     ASSERT_FALSE(deb.isEmpty()) << "no package in " VINKORA_BUILD_DIR "/package";
+    if (qEnvironmentVariable("VINKORA_TEST_DPKG_INSTALL") != "1")
+        GTEST_SKIP() << "installs into this machine: only with VINKORA_TEST_DPKG_INSTALL=1 (the package is tested "
+                        "unpacked into a temporary root instead)";
     if (::geteuid() != 0)
         GTEST_SKIP() << "dpkg -i needs root; the package is tested unpacked into a temporary root instead";
     const MachineLock lock("/tmp/vinkora-package-test.lock");
@@ -363,7 +369,7 @@ TEST(Package, InstalledWithDpkgItStartsFromItsDesktopEntryAndIsRemovedAgain)
     const QString before = packageStatus();
     if (!before.isEmpty() && !before.startsWith("un"))
         GTEST_SKIP() << "vinkora is already installed here (" << before.toStdString() << "); it is not ours to replace";
-    for (const char* path : {"/usr/bin/vinkora", "/usr/libexec/vinkora", "/usr/share/vinkora"}) {
+    for (const char* path : {"/usr/games/vinkora", "/usr/lib/games/vinkora", "/usr/share/games/vinkora"}) {
         if (QFileInfo::exists(path))
             GTEST_SKIP() << path << " exists without the package; it is not ours to replace";
     }
@@ -379,11 +385,11 @@ TEST(Package, InstalledWithDpkgItStartsFromItsDesktopEntryAndIsRemovedAgain)
         }
         ASSERT_EQ(installed.exitCode, 0) << installed.output.toStdString();
         EXPECT_TRUE(packageStatus().startsWith("ii")) << packageStatus().toStdString();
-        startFromDesktopEntry("/usr/" + kDesktopEntry, "/usr/bin", "/usr/" + kData);
+        startFromDesktopEntry("/usr/" + kDesktopEntry, "/usr/" + kGamesDir, "/usr/" + kData);
     }
     EXPECT_TRUE(packageStatus().isEmpty() || packageStatus().startsWith("un")) << packageStatus().toStdString();
-    EXPECT_FALSE(QFileInfo::exists("/usr/bin/vinkora"));
-    EXPECT_FALSE(QFileInfo::exists("/usr/share/vinkora"));
+    EXPECT_FALSE(QFileInfo::exists("/usr/games/vinkora"));
+    EXPECT_FALSE(QFileInfo::exists("/usr/share/games/vinkora"));
 }
 
 }  // namespace
