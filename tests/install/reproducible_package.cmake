@@ -13,13 +13,21 @@ function(run)
 endfunction()
 
 file(REMOVE_RECURSE "${WORK_DIR}")
-# The sources as they stand, committed or not, without any build folder.
+# The sources as they stand, committed or not, without any build folder:
+# what git knows and does not ignore, or outside a checkout everything but
+# the build folders.
 set(copies "${WORK_DIR}/one/vinkora" "${WORK_DIR}/a second folder/deeper/vinkora-copy")
 set(builds "build" "another-build")
+execute_process(COMMAND git -C "${SOURCE_DIR}" rev-parse --is-inside-work-tree
+  RESULT_VARIABLE outside OUTPUT_QUIET ERROR_QUIET)
 foreach(copy IN LISTS copies)
   file(MAKE_DIRECTORY "${copy}")
-  run(sh -c "git -C \"$1\" ls-files -z -co --exclude-standard | (cd \"$1\" && tar --null -T - -cf -) | tar -xf - -C \"$2\""
-    sh "${SOURCE_DIR}" "${copy}")
+  if(NOT outside)
+    run(sh -c "git -C \"$1\" ls-files -z -co --exclude-standard | (cd \"$1\" && tar --null -T - -cf -) | tar -xf - -C \"$2\""
+      sh "${SOURCE_DIR}" "${copy}")
+  else()
+    run(sh -c "cd \"$1\" && tar --exclude=./build* --exclude=./.git -cf - . | tar -xf - -C \"$2\"" sh "${SOURCE_DIR}" "${copy}")
+  endif()
 endforeach()
 
 set(debs "")
