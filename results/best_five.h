@@ -2,9 +2,12 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "results/result_row.h"
+#include "results/results_ledger.h"
 
 // The best-five rules on plain values: ranking a waiting result, taking it
 // into the table, naming its row, the reset. The window only shows them.
@@ -14,18 +17,25 @@ namespace vinkora {
 // kept for the whole run by their owner. Names are the file's bytes
 // (Windows-1257).
 struct BestFiveVariables {
-    std::array<std::string, kRowCount> RowNames;
-    std::array<std::int32_t, kRowCount> RowPoints{};
-    std::array<std::int32_t, kRowCount> RowTimes{};
+    BestFiveTable Rows;  // names, points and seconds of rows 1 to 5
     std::int32_t LastScore = 0;
     std::int32_t LastTime = 0;
     std::int32_t NewRank = 0;  // 1 to 5: the waiting result's row; 6: it stays out
+    // This run's won results that no file could keep (the folder's lock held
+    // too long, or neither vinkora.dat nor our file writable), offered from
+    // here until one can; ids of their own, counted here.
+    std::vector<WonResult> KeptInMemory;
+    ResultId NextMemoryId = 1;
+    // The result that this game has just won: the window its win opens
+    // offers it, whatever else waits.
+    struct OwnResult {
+        ResultId id = 0;
+        bool inMemory = false;
+    };
+    std::optional<OwnResult> JustWon;
 };
 
 inline constexpr std::int32_t kOutOfTable = kRowCount + 1;
-
-BestFiveTable TableOf(const BestFiveVariables& v);
-void SetTable(BestFiveVariables& v, const BestFiveTable& table);
 
 // Ranking while the table is read: NewRank starts at 6, and each row read
 // takes its place and lowers it when its points are below the waiting score.
@@ -44,7 +54,5 @@ void ResetRows(BestFiveVariables& v);
 // `entry` sorted into `table`; false, and the table as it was, when it does
 // not beat row 5.
 bool InsertResult(BestFiveTable& table, const ResultRow& entry);
-// How many rows hold these points and seconds.
-int RowsHolding(const BestFiveTable& table, std::int32_t points, std::int32_t seconds);
 
 }  // namespace vinkora

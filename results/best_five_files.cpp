@@ -1,73 +1,89 @@
 #include "results/best_five_files.h"
 
+#include <algorithm>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "results/in_out_error.h"
 #include "results/regular_file.h"
 #include "results/result_files.h"
 #include "results/result_text.h"
-#include "results/results_lock.h"
+#include "results/results_folder.h"
 
 namespace vinkora {
 
 namespace {
 
-std::function<void()>& betweenSaveWrites()
+constexpr int kSharingViolation = 32;
+
+// The lock, unless another game holds it now: then none, and nothing is
+// written. Never waits.
+std::optional<ResultsLock> lockIfFree()
 {
-    static std::function<void()> step;
-    return step;
+    std::optional<ResultsLock> lock;
+    try {
+        lock.emplace(ResultsLock::Kind::Exclusive, std::chrono::milliseconds(0));
+    } catch (const EInOutError& error) {
+        if (error.code() != kSharingViolation)
+            throw;
+    }
+    return lock;
 }
 
-FileStamp stampOf(const struct stat& info)
-{
-    return {info.st_dev, info.st_ino, info.st_size, info.st_mtim};
-}
-
-bool writtenAfter(const FileStamp& later, const FileStamp& earlier)
-{
-    return later.written.tv_sec != earlier.written.tv_sec ? later.written.tv_sec > earlier.written.tv_sec
-                                                          : later.written.tv_nsec > earlier.written.tv_nsec;
-}
-
-struct ReadTable {
-    BestFiveTable rows;
-    FileStamp stamp;
-};
-
-// The table as the file holds it now; none when it cannot be read whole.
-std::optional<ReadTable> currentTable()
+std::optional<BestFiveTable> currentTable()
 {
     try {
-        InputFile file(kBestFiveFile);
-        TextReader text(file);
-        ReadTable table;
-        ReadBestFiveFrom(text, [&](int index, const ResultRow& row) {
-            table.rows[static_cast<std::size_t>(index)] = row;
-        });
-        table.stamp = stampOf(file.info());
-        file.close();
+        BestFiveTable table;
+        ReadBestFive(kBestFiveFile, [&](int index, const ResultRow& row) { table[static_cast<std::size_t>(index)] = row; });
         return table;
     } catch (const EInOutError&) {
         return std::nullopt;
     }
 }
 
-// Whether vinkora.dat still holds the result that the loading read there:
-// the same version of the file, with the same points and seconds.
-bool stillWaiting(const BestFiveLoading& loading)
+// Results of this run that waited in memory go to the files, once our file
+// can hold them.
+void keepFromMemory(BestFiveVariables& v, FolderResults& now)
 {
-    try {
-        InputFile file(kLastResultFile);
-        TextReader text(file);
-        std::int32_t score = 0;
-        std::int32_t seconds = 0;
-        ReadLastResultFrom(text, score, seconds);
-        file.close();
-        return stampOf(file.info()) == loading.waiting && score == loading.score && seconds == loading.seconds;
-    } catch (const EInOutError&) {
-        return false;
+    if (v.KeptInMemory.empty())
+        return;
+    ResultsLedger ledger = LedgerOf(now);
+    std::optional<ResultId> justWon;
+    for (const WonResult& result : v.KeptInMemory) {
+        const ResultId id = RecordWin(ledger, result.score, result.seconds).id;
+        if (v.JustWon && v.JustWon->inMemory && v.JustWon->id == result.id)
+            justWon = id;
     }
+    if (!CommitResults(now, ledger, std::nullopt, true).ledgerKept)
+        return;
+    v.KeptInMemory.clear();
+    if (justWon)
+        v.JustWon = BestFiveVariables::OwnResult{*justWon, false};
+}
+
+// The window of a win offers that win's result, while it waits; any other
+// the earliest won that enters.
+std::optional<std::size_t> offerFor(BestFiveVariables& v, const std::vector<WonResult>& candidates,
+                                    std::size_t memoryFrom, const BestFiveTable& table)
+{
+    const std::optional<BestFiveVariables::OwnResult> own = std::exchange(v.JustWon, std::nullopt);
+    if (own) {
+        for (std::size_t i = own->inMemory ? memoryFrom : 0; i < (own->inMemory ? candidates.size() : memoryFrom); ++i)
+            if (candidates[i].id == own->id)
+                return i;
+    }
+    return OfferedResult(candidates, table);
+}
+
+// A waiting result known from vinkora.dat alone gets its identity, under the lock.
+void adoptLastResult(FolderResults& now)
+{
+    if (now.ledger)
+        return;
+    const ResultsLedger ledger = LedgerOf(now);
+    if (!ledger.waiting.empty())
+        CommitResults(now, ledger, std::nullopt, true);
 }
 
 }  // namespace
@@ -75,93 +91,165 @@ bool stillWaiting(const BestFiveLoading& loading)
 void LoadBestFive(BestFiveVariables& v, BestFiveLoading& loading)
 {
     loading = {};
-    ResultsLock lock(ResultsLock::Kind::Shared);
-    {
-        InputFile file(kLastResultFile);
-        TextReader text(file);
-        ReadLastResultFrom(text, v.LastScore, v.LastTime);
-        file.close();
-        loading.score = v.LastScore;
-        loading.seconds = v.LastTime;
-        loading.waiting = stampOf(file.info());
+    const std::optional<ResultsLock> lock = lockIfFree();
+    FolderResults now = ReadFolderResults(lock.has_value());
+    if (lock) {
+        keepFromMemory(v, now);
+        adoptLastResult(now);
     }
-    StartRanking(v);
-    InputFile file(kBestFiveFile);
-    TextReader text(file);
-    ReadBestFiveFrom(text, [&v](int index, const ResultRow& row) { CountRow(v, index, row); });
-    file.close();
+    loading.lastResult = now.lastResult.value_or("");
+
+    // The waiting results: ours, or the one in vinkora.dat; then memory's.
+    std::vector<WonResult> candidates;
+    if (now.ledger)
+        candidates = now.ledger->waiting;
+    const std::size_t fromFiles = candidates.size();
+    candidates.insert(candidates.end(), v.KeptInMemory.begin(), v.KeptInMemory.end());
+    try {
+        ReadLastResult(kLastResultFile, v.LastScore, v.LastTime);
+    } catch (const EInOutError&) {
+        // A result kept elsewhere is offered all the same.
+        if (candidates.empty())
+            throw;
+        v.LastScore = candidates.back().score;
+        v.LastTime = candidates.back().seconds;
+    }
+    const bool fromLastResult = !now.ledger && fromFiles == 0 && now.lastResult;
+    if (fromLastResult)
+        candidates.insert(candidates.begin(), WonResult{0, v.LastScore, v.LastTime});
+
+    std::vector<ResultRow> rows;
+    try {
+        ReadBestFive(kBestFiveFile, [&rows](int, const ResultRow& row) { rows.push_back(row); });
+    } catch (const EInOutError&) {
+        StartRanking(v);
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            CountRow(v, static_cast<int>(i), rows[i]);
+        throw;
+    }
+    std::copy(rows.begin(), rows.end(), loading.tableRead.begin());
     loading.complete = true;
 
-    if (!ResultEnters(v))
-        return;
-    const BestFiveTable table = TableOf(v);
-    loading.rowsHoldingIt = RowsHolding(table, v.LastScore, v.LastTime);
-    // Neither file may change its format, so their write times tell: a table
-    // written after the result, with a row of its points and seconds, was
-    // written by the save that took it in. A later game's result with the same
-    // figures is newer than the table and still enters.
-    if (writtenAfter(stampOf(file.info()), loading.waiting) && loading.rowsHoldingIt > 0) {
-        loading.alreadyIn = true;
-        v.LastScore = 0;
-        v.LastTime = 0;
-        StartRanking(v);
-        return;
+    const std::size_t filesEnd = fromFiles + (fromLastResult ? 1 : 0);
+    if (const std::optional<std::size_t> at = offerFor(v, candidates, filesEnd, loading.tableRead)) {
+        const WonResult& offered = candidates[*at];
+        v.LastScore = offered.score;
+        v.LastTime = offered.seconds;
+        loading.id = offered.id;
+        loading.from = *at >= filesEnd ? BestFiveLoading::From::Memory
+                       : fromLastResult ? BestFiveLoading::From::LastResultFile
+                                        : BestFiveLoading::From::Ledger;
     }
-    TakeInWaitingResult(v);
-    loading.takenIn = true;
+    StartRanking(v);
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        CountRow(v, static_cast<int>(i), rows[i]);
+    if (ResultEnters(v)) {
+        TakeInWaitingResult(v);
+        loading.takenIn = true;
+    }
 }
 
-void SaveWithName(BestFiveVariables& v, const BestFiveLoading& loading, const std::string& nameBytes)
+void SaveWithName(BestFiveVariables& v, const BestFiveLoading& loading, const std::string& nameBytes,
+                  std::chrono::milliseconds patience)
 {
     if (v.LastScore <= 0)
         return;
-    ResultsLock lock(ResultsLock::Kind::Exclusive);
-    const BestFiveTable loaded = TableOf(v);
+    ResultsLock lock(ResultsLock::Kind::Exclusive, patience);
     NameNewRow(v, nameBytes);
-    std::optional<ReadTable> current = loading.complete ? currentTable() : std::nullopt;
+    if (!loading.complete) {
+        WriteBestFive(kBestFiveFile, v.Rows);  // what the window shows
+        return;
+    }
+    FolderResults now = ReadFolderResults(true);
+    const std::optional<BestFiveTable> current = currentTable();
     if (!loading.takenIn) {
         // The result stays out: the table goes back as this window read it,
         // or as another game has written it since.
-        const bool changed = current && current->rows != loaded;
-        WriteBestFive(kBestFiveFile, changed ? current->rows : TableOf(v));
+        const bool changed = current && *current != loading.tableRead;
         if (changed)
-            SetTable(v, current->rows);
+            v.Rows = *current;
+        WriteBestFive(kBestFiveFile, v.Rows);
         return;
     }
-    if (!current) {
-        WriteBestFive(kBestFiveFile, TableOf(v));  // what the window shows
-    } else if (RowsHolding(current->rows, loading.score, loading.seconds) > loading.rowsHoldingIt) {
-        // A row more of these figures than this window read: another window
-        // over the same waiting result has saved it since.
-        SetTable(v, current->rows);
-    } else {
-        const bool entered = InsertResult(current->rows, {nameBytes, loading.score, loading.seconds});
-        WriteBestFive(kBestFiveFile, current->rows);
-        SetTable(v, current->rows);
-        if (!entered)
-            return;  // better results came meanwhile: it stays waiting
+    BestFiveTable table = current.value_or(loading.tableRead);
+    v.Rows = table;  // unless it enters below
+
+    if (loading.from == BestFiveLoading::From::Memory) {
+        auto& memory = v.KeptInMemory;
+        const auto it = std::find_if(memory.begin(), memory.end(), [&](const WonResult& r) { return r.id == loading.id; });
+        if (it == memory.end())
+            return;
+        InsertResult(table, {nameBytes, it->score, it->seconds});
+        WriteBestFive(kBestFiveFile, table);
+        memory.erase(it);
+        v.Rows = table;
+        return;
     }
-    if (betweenSaveWrites())
-        betweenSaveWrites()();
-    // Only now is the result safely in the table's file.
-    if (stillWaiting(loading))
-        EmptyLastResult(kLastResultFile);
+
+    ResultId id = loading.id;
+    if (!now.ledger || loading.from == BestFiveLoading::From::LastResultFile) {
+        // Known from vinkora.dat alone: it is this result while vinkora.dat
+        // still holds what the loading read there.
+        if (now.lastResult != loading.lastResult)
+            return;
+        now.ledger.reset();
+        const ResultsLedger adopted = LedgerOf(now);
+        if (adopted.waiting.empty() || adopted.waiting.back().score != v.LastScore ||
+            adopted.waiting.back().seconds != v.LastTime)
+            return;
+        now.ledger = adopted;
+        id = adopted.waiting.back().id;
+    }
+    ResultsLedger ledger = *now.ledger;
+    if (SaveResult(ledger, table, id, nameBytes) == SaveOutcome::NotWaiting)
+        return;  // another window saved it
+    const bool lastResultReadable = now.lastResult.has_value();
+    const Committed done = CommitResults(now, ledger, table);
+    v.Rows = table;
+    if (done.lastResultFailure && lastResultReadable)
+        throw *done.lastResultFailure;
 }
 
-void WriteResetTable(const BestFiveVariables& v, const BestFiveLoading& loading)
+void WriteResetTable(const BestFiveVariables& v)
 {
     ResultsLock lock(ResultsLock::Kind::Exclusive);
-    WriteBestFive(kBestFiveFile, TableOf(v));
-    if (loading.alreadyIn && stillWaiting(loading))
-        EmptyLastResult(kLastResultFile);
+    ReadFolderResults(true);
+    WriteBestFive(kBestFiveFile, v.Rows);
 }
 
-void SaveWaitingResult(std::int32_t score, std::int32_t seconds)
+void SaveWaitingResult(BestFiveVariables& v, std::int32_t score, std::int32_t seconds, std::chrono::milliseconds patience)
 {
-    ResultsLock lock(ResultsLock::Kind::Exclusive);
-    WriteLastResult(kLastResultFile, score, seconds);
+    v.JustWon.reset();
+    const auto keepInMemory = [&] {
+        v.KeptInMemory.push_back({v.NextMemoryId, score, seconds});
+        v.JustWon = BestFiveVariables::OwnResult{v.NextMemoryId++, true};
+    };
+    std::optional<ResultsLock> lock;
+    try {
+        lock.emplace(ResultsLock::Kind::Exclusive, patience);
+    } catch (const EInOutError& error) {
+        keepInMemory();  // offered from memory, and kept in the files at the next chance
+        if (error.code() != kSharingViolation)
+            throw;
+        return;
+    }
+    bool kept = false;
+    try {
+        FolderResults now = ReadFolderResults(true);
+        keepFromMemory(v, now);
+        ResultsLedger ledger = LedgerOf(now);
+        const ResultId id = RecordWin(ledger, score, seconds).id;
+        const Committed done = CommitResults(now, ledger, std::nullopt);
+        kept = done.ledgerKept || !done.lastResultFailure;
+        if (done.ledgerKept)
+            v.JustWon = BestFiveVariables::OwnResult{id, false};
+        if (done.lastResultFailure)
+            throw *done.lastResultFailure;
+    } catch (...) {
+        if (!kept)
+            keepInMemory();
+        throw;
+    }
 }
-
-void SetBetweenSaveWrites(std::function<void()> step) { betweenSaveWrites() = std::move(step); }
 
 }  // namespace vinkora

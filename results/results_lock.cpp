@@ -14,7 +14,6 @@ namespace vinkora {
 namespace {
 
 constexpr int kSharingViolation = 32;
-constexpr int kAccessDenied = 5;
 constexpr auto kRetryPause = std::chrono::milliseconds(10);
 
 bool mayNotCreateHere(int error) { return error == EACCES || error == EPERM || error == EROFS; }
@@ -30,20 +29,20 @@ int openLockFile(const char* path, int flags)
 
 }  // namespace
 
-ResultsLock::ResultsLock(Kind kind, const char* path)
+ResultsLock::ResultsLock(Kind kind, std::chrono::milliseconds patience, const char* path)
 {
     // Only a regular file of its own name: never a link followed to create
     // a file elsewhere, nor a FIFO, device, socket or folder.
     struct stat info {};
     if (::lstat(path, &info) == 0 && !S_ISREG(info.st_mode))
-        throw EInOutError(kAccessDenied);
+        return;
     // Read and write, as a lock over NFS needs; read-only where the lock file
     // may not be written, which serves all the same here.
     int fd = openLockFile(path, O_RDWR | O_CREAT);
     if (fd < 0 && mayNotCreateHere(errno))
         fd = openLockFile(path, O_RDONLY);
     if (fd < 0) {
-        if (mayNotCreateHere(errno) || errno == ENOENT)
+        if (mayNotCreateHere(errno) || errno == ENOENT || errno == ELOOP || errno == EISDIR || errno == ENXIO)
             return;
         throw EInOutError(InOutCodeOf(errno));
     }
@@ -51,10 +50,10 @@ ResultsLock::ResultsLock(Kind kind, const char* path)
     if (::fstat(fd, &info) != 0)
         throw EInOutError(InOutCodeOf(errno));
     if (!S_ISREG(info.st_mode))
-        throw EInOutError(kAccessDenied);
+        return;
 
     const int operation = (kind == Kind::Shared ? LOCK_SH : LOCK_EX) | LOCK_NB;
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(kLockPatienceMs);
+    const auto giveUp = std::chrono::steady_clock::now() + patience;
     while (::flock(fd, operation) != 0) {
         if (errno == EINTR)
             continue;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+
 #include "files/file_descriptor.h"
 
 namespace vinkora {
@@ -17,21 +19,21 @@ inline constexpr const char* kResultsLockFile = ".vinkora.lock";
 // descriptor of the file does not drop it; the kernel drops it when its
 // holder dies, so a killed game never leaves the folder locked.
 //
-// A holder keeps it for a few writes; one that keeps it longer than
-// kLockPatienceMs makes the wait fail with "I/O error 32", the code of a file
-// that another process holds open. In a folder that may not be written and
-// has no lock file yet, the work goes on without a lock, as no other copy can
-// take one there either.
+// A holder keeps it for a few writes; one that keeps it longer than the
+// waiter's patience makes the wait fail with "I/O error 32", the code of a
+// file that another process holds open. Where no lock file can be had (a
+// folder that may not be written and has none yet, or a folder, FIFO or
+// dangling link in its place) the work goes on without a lock: the lock is
+// ours, and must never cost a result that the files could keep.
 class ResultsLock {
 public:
     enum class Kind { Shared, Exclusive };
-    static constexpr int kLockPatienceMs = 5000;
+    static constexpr std::chrono::milliseconds kPatience{5000};
 
-    explicit ResultsLock(Kind kind, const char* path = kResultsLockFile);
+    explicit ResultsLock(Kind kind, std::chrono::milliseconds patience = kPatience, const char* path = kResultsLockFile);
     ResultsLock(const ResultsLock&) = delete;
     ResultsLock& operator=(const ResultsLock&) = delete;
-
-    bool held() const { return file_.isOpen(); }
+    ResultsLock(ResultsLock&&) = default;
 
 private:
     FileDescriptor file_;  // closing it releases the lock

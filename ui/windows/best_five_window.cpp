@@ -216,10 +216,10 @@ void TOKRightDlg::LoadResults()
 void TOKRightDlg::showTable()
 {
     for (int row = 1; row <= kRowCount; ++row) {
-        const std::size_t i = rowIndex(row);
-        nameLabel(row)->setCaption(NameText(v_.RowNames[i]));
-        pointsLabel(row)->setCaption(QString::number(v_.RowPoints[i]));
-        timeLabel(row)->setCaption(QString::number(v_.RowTimes[i]));
+        const ResultRow& shown = v_.Rows[rowIndex(row)];
+        nameLabel(row)->setCaption(NameText(shown.name));
+        pointsLabel(row)->setCaption(QString::number(shown.points));
+        timeLabel(row)->setCaption(QString::number(shown.seconds));
     }
 }
 
@@ -230,7 +230,7 @@ void TOKRightDlg::Button2Click()
     Edit1->hide();
     ResetRows(v_);
     showTable();
-    WriteResetTable(v_, loading_);
+    WriteResetTable(v_);
 }
 
 void TOKRightDlg::keyPressEvent(QKeyEvent* event)

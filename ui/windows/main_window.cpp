@@ -278,10 +278,12 @@ void TForm1::loadFacePicture(const std::string& file) { SpeedButton1->loadGlyph(
 void TForm1::setScoreText(const std::string& text) { SetCaptionAloud(*Label1, QString::fromStdString(text)); }
 void TForm1::setClockText(const std::string& text) { SetCaptionAloud(*Label2, QString::fromStdString(text)); }
 
-// SaveLastResult: the won game's points and seconds wait in the last-result file.
+// SaveLastResult: the won game's points and seconds wait in the last-result
+// file. One that cannot be written is reported, and the best-five window
+// still offers the result, which is kept beside the lock or in memory.
 void TForm1::saveLastResult(std::int32_t score, std::int32_t seconds)
 {
-    SaveWaitingResult(score, seconds);
+    guarded([&] { SaveWaitingResult(bestFive_, score, seconds); });
 }
 
 void TForm1::showBestFive()

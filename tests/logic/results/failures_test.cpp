@@ -5,7 +5,7 @@
 #include "support/file_faults.h"
 #include "results/ranking.h"
 #include "results/result_files.h"
-#include "results_rig.h"
+#include "support/results_rig.h"
 
 namespace vinkora::testing {
 namespace {

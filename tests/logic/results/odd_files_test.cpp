@@ -12,9 +12,8 @@
 #include <tuple>
 
 #include "results/result_files.h"
-#include "results/results_lock.h"
 #include "results/text_reader.h"
-#include "results_rig.h"
+#include "support/results_rig.h"
 
 namespace vinkora::testing {
 namespace {
@@ -76,8 +75,6 @@ const ResultOperation kOperations[] = {
     {"WriteLastResult", kLastResultFile, [](const std::string& path) { WriteLastResult(path, 52, 317); }},
     {"EmptyLastResult", kLastResultFile, [](const std::string& path) { EmptyLastResult(path); }},
     {"WriteBestFive", kBestFiveFile, [](const std::string& path) { WriteBestFive(path, sampleTable()); }},
-    {"LockTheFolder", kResultsLockFile,
-     [](const std::string& path) { const ResultsLock lock(ResultsLock::Kind::Exclusive, path.c_str()); }},
 };
 
 class OddFile : public ::testing::TestWithParam<std::tuple<OddThing, ResultOperation>> {};

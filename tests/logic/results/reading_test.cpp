@@ -6,7 +6,7 @@
 #include "reading_fixtures.h"
 #include "results/result_files.h"
 #include "results/result_text.h"
-#include "results_rig.h"
+#include "support/results_rig.h"
 
 namespace vinkora::testing {
 namespace {

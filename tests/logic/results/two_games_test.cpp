@@ -12,53 +12,28 @@
 #include <vector>
 
 #include "results/best_five_files.h"
+#include "results/results_folder.h"
 #include "results/ranking.h"
 #include "results/result_files.h"
 #include "results/result_text.h"
 #include "results/results_lock.h"
 #include "support/file_faults.h"
-#include "results_rig.h"
+#include "support/results_rig.h"
 
 namespace vinkora::testing {
 namespace {
 
-// One game: its variables and what its window's loading found.
-struct Game {
-    BestFiveVariables v;
-    BestFiveLoading loading;
-
-    // The game is won: its result waits, saved a minute before the window reads it.
-    void win(std::int32_t score, std::int32_t seconds, int savedAgo = 60)
-    {
-        SaveWaitingResult(score, seconds);
-        setWrittenAgo(kLastResultFile, savedAgo);
-    }
-    void openWindow() { LoadBestFive(v, loading); }
-    void gerai(const std::string& name) { SaveWithName(v, loading, name); }
-};
-
-// The reset table, written before any game of the test was won.
-struct SharedFolder {
-    CurrentFolder folder;
-    SharedFolder()
-    {
-        writeFile(kBestFiveFile, BestFiveBytes(ResetTable()));
-        setWrittenAgo(kBestFiveFile, 3600);
-        writeFile(kLastResultFile, "");
-    }
-};
-
 // A second game wins while the first one's window is open; whichever says
-// "Gerai" first, both results enter, and vinkora.dat is emptied by the game
-// whose result it holds.
+// "Gerai" first, both results enter, and vinkora.dat holds the result still
+// waiting until none is.
 TEST(TwoGames, BothResultsEnterWhicheverSavesFirst)
 {
     for (const bool firstSavesFirst : {true, false}) {
         SCOPED_TRACE(firstSavesFirst ? "the first game saves first" : "the second game saves first");
-        SharedFolder folder;
-        Game first;
-        Game second;
-        first.win(50, 100, 120);
+        ResultFolder folder;
+        ResultGame first;
+        ResultGame second;
+        first.win(50, 100);
         first.openWindow();
         second.win(40, 90);
         second.openWindow();
@@ -70,7 +45,7 @@ TEST(TwoGames, BothResultsEnterWhicheverSavesFirst)
             second.gerai("Jonas");
         } else {
             second.gerai("Jonas");
-            EXPECT_EQ(fileBytes(kLastResultFile), "");
+            EXPECT_EQ(fileBytes(kLastResultFile), "50 100\r\n") << "the first game's result still waits";
             first.gerai("Ona");
         }
         EXPECT_EQ(fileBytes(kBestFiveFile), resetTableWith({{"Ona", 50, 100}, {"Jonas", 40, 90}}));
@@ -82,9 +57,9 @@ TEST(TwoGames, BothResultsEnterWhicheverSavesFirst)
 // second finds it already in and saves nothing.
 TEST(TwoGames, OneWaitingResultEntersOnce)
 {
-    SharedFolder folder;
-    Game first;
-    Game second;
+    ResultFolder folder;
+    ResultGame first;
+    ResultGame second;
     first.win(50, 100);
     first.openWindow();
     second.openWindow();
@@ -94,16 +69,17 @@ TEST(TwoGames, OneWaitingResultEntersOnce)
     EXPECT_EQ(fileBytes(kLastResultFile), "");
 }
 
-// The table filled up with better results while this window was open: the
-// result no longer enters, and the table stays as the others wrote it.
-TEST(TwoGames, AResultPushedOutMeanwhileStaysWaiting)
+// The table filled up with better results while this window was open: at
+// its "Gerai" the result no longer enters, the table stays as the others
+// wrote it, and nothing waits any more.
+TEST(TwoGames, AResultPushedOutMeanwhileLeavesTheTableAsTheOthersWroteIt)
 {
-    SharedFolder folder;
-    Game late;
-    late.win(20, 100, 300);
+    ResultFolder folder;
+    ResultGame late;
+    late.win(20, 100);
     late.openWindow();
     for (int k = 0; k < 5; ++k) {
-        Game better;
+        ResultGame better;
         better.win(30 + k, k);
         better.openWindow();
         better.gerai("B" + std::to_string(k));
@@ -112,23 +88,6 @@ TEST(TwoGames, AResultPushedOutMeanwhileStaysWaiting)
     ASSERT_EQ(fileBytes(kBestFiveFile), full);
     late.gerai("Ona");
     EXPECT_EQ(fileBytes(kBestFiveFile), full);
-    EXPECT_EQ(fileBytes(kLastResultFile), "");
-}
-
-// A reset by another game does not bring back a result that was already in.
-TEST(TwoGames, AResetEmptiesAWaitingResultThatWasAlreadyIn)
-{
-    SharedFolder folder;
-    writeFile(kBestFiveFile, resetTableWith({{"Ona", 50, 100}}));  // saved, but vinkora.dat not emptied
-    writeFile(kLastResultFile, "50 100\r\n");
-    setWrittenAgo(kLastResultFile, 60);
-    Game game;
-    game.openWindow();
-    EXPECT_TRUE(game.loading.alreadyIn);
-    EXPECT_EQ(game.v.LastScore, 0) << "nothing waits";
-    ResetRows(game.v);
-    WriteResetTable(game.v, game.loading);
-    EXPECT_EQ(fileBytes(kBestFiveFile), BestFiveBytes(ResetTable()));
     EXPECT_EQ(fileBytes(kLastResultFile), "");
 }
 
@@ -173,8 +132,8 @@ int exitStatusOf(pid_t child)
 TEST(TwoGames, FiveProcessesSavingAtOnceLoseNothing)
 {
     for (int round = 0; round < 3; ++round) {
-        SharedFolder folder;
-        std::vector<Game> games(5);
+        ResultFolder folder;
+        std::vector<ResultGame> games(5);
         for (std::size_t k = 0; k < games.size(); ++k) {
             games[k].win(60 + static_cast<int>(k), static_cast<int>(k));
             games[k].openWindow();
@@ -208,31 +167,12 @@ TEST(TwoGames, FiveProcessesSavingAtOnceLoseNothing)
     }
 }
 
-// Another copy of the game holds the lock and does not let go: "Gerai" waits
-// for it a while, then reports the file as in use and changes nothing.
-TEST(TwoGames, GeraiGivesUpOnALockHeldTooLong)
-{
-    SharedFolder folder;
-    Game game;
-    game.win(50, 100);
-    game.openWindow();
-    const int other = ::open(kResultsLockFile, O_RDONLY | O_CLOEXEC);
-    ASSERT_GE(other, 0);
-    ASSERT_EQ(::flock(other, LOCK_EX), 0);
-    const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(failureOf([&] { game.gerai("Ona"); }), "32 I/O error 32");
-    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(ResultsLock::kLockPatienceMs));
-    ::close(other);
-    EXPECT_EQ(fileBytes(kBestFiveFile), BestFiveBytes(ResetTable()));
-    EXPECT_EQ(fileBytes(kLastResultFile), "50 100\r\n");
-}
-
 // In a folder that may not be written no copy of the game can make the lock
 // file: the files, which may be, are saved in place without it.
 TEST(TwoGames, AFolderThatMayNotBeWrittenIsSavedWithoutALock)
 {
-    SharedFolder folder;
-    Game game;
+    ResultFolder folder;
+    ResultGame game;
     game.win(50, 100);
     ASSERT_EQ(::unlink(kResultsLockFile), 0);
     Unwritable locked(folder.folder.path());
@@ -242,23 +182,26 @@ TEST(TwoGames, AFolderThatMayNotBeWrittenIsSavedWithoutALock)
     game.gerai("Ona");
     EXPECT_EQ(fileBytes(kBestFiveFile), resetTableWith({{"Ona", 50, 100}}));
     EXPECT_EQ(fileBytes(kLastResultFile), "");
-    EXPECT_EQ(folderListing("."), "vinkora.bst vinkora.dat");
+    EXPECT_EQ(folderListing("."), ".vinkora.results vinkora.bst vinkora.dat") << "no lock file where none can be made";
 }
 
 // Killed between writing the table and emptying vinkora.dat: the lock goes
 // with the process, the result is in the table and still in vinkora.dat, and
-// the next window does not take it in again. A later game with the same
-// points and seconds still enters.
+// the next window completes the save instead of taking it in again. A later
+// game with the same points and seconds still enters.
 TEST(KilledBetweenTheWrites, TheResultEntersOnce)
 {
-    SharedFolder folder;
+    ResultFolder folder;
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        Game game;
+        ResultGame game;
         game.win(50, 100);
         game.openWindow();
-        SetBetweenSaveWrites([] { ::raise(SIGKILL); });
+        SetBetweenWrites([](int write) {
+            if (write == 2)
+                ::raise(SIGKILL);
+        });
         game.gerai("Ona");
         ::_exit(0);
     }
@@ -271,16 +214,16 @@ TEST(KilledBetweenTheWrites, TheResultEntersOnce)
     EXPECT_EQ(::flock(lock, LOCK_EX | LOCK_NB), 0) << "the dead game's lock is gone";
     ::close(lock);
 
-    Game next;
-    next.openWindow();
-    EXPECT_TRUE(next.loading.alreadyIn);
+    ResultGame next;
+    EXPECT_EQ(next.openWindow(), "no error");
     EXPECT_FALSE(next.loading.takenIn);
     EXPECT_EQ(next.v.LastScore, 0);
+    EXPECT_EQ(fileBytes(kLastResultFile), "") << "the save is completed";
     next.gerai("Jonas");
     EXPECT_EQ(fileBytes(kBestFiveFile), resetTableWith({{"Ona", 50, 100}}));
 
-    Game later;
-    later.win(50, 100, 0);
+    ResultGame later;
+    later.win(50, 100);
     later.openWindow();
     EXPECT_TRUE(later.loading.takenIn);
     later.gerai("Rita");

@@ -9,7 +9,7 @@
 
 #include "results/ranking.h"
 #include "results/result_files.h"
-#include "results_rig.h"
+#include "support/results_rig.h"
 
 namespace vinkora::testing {
 namespace {

@@ -1,6 +1,10 @@
 #include <QPushButton>
 #include <QTest>
+#include <QDir>
 #include <algorithm>
+#include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include "best_five_rig.h"
@@ -120,19 +124,65 @@ TEST(WonGame, WithTheWinFaceMissingTheResultIsSavedAndRanked)
     EXPECT_EQ(fileBytes("vinkora.dat"), "");
 }
 
-TEST(WonGame, AFailingSaveEndsTheWinBeforeTheEffectAndTheWindow)
+// Something in vinkora.dat's place that no result can be written to: the
+// win reports it, and its window still offers the result, kept beside the
+// lock or, where that cannot be written either, in memory; "Gerai" puts it
+// in the table.
+struct BrokenLastResult {
+    const char* name;
+    std::function<void()> make;
+    bool ledgerWritable;
+};
+void PrintTo(const BrokenLastResult& row, std::ostream* out) { *out << row.name; }
+
+class WonGameWithBrokenLastResult : public ::testing::TestWithParam<BrokenLastResult> {};
+
+TEST_P(WonGameWithBrokenLastResult, StillOffersTheResultAndGeraiSavesIt)
 {
+    const BrokenLastResult& c = GetParam();
     WonGameRig rig;
-    rig.folder.makeFolder("vinkora.dat");  // no file can be written there
+    rig.folder.write("vinkora.bst", kResetTable);
+    c.make();
+    if (!c.ledgerWritable)
+        rig.folder.makeFolder(".vinkora.results");
     TForm1& form = rig.open();
-    ModalScript script;  // no steps: a window that opens is closed and counted
+    rig.errors.clear();
+    ModalScript script;
+    script.then(onBestFive([&](TOKRightDlg& window) {
+        EXPECT_EQ(rig.errors.messages(), std::vector<std::string>{"File access denied"}) << "the win's box, once";
+        EXPECT_TRUE(window.Edit1->isVisible());
+        EXPECT_EQ(window.Edit1->y(), 96);
+        EXPECT_EQ(form.bestFive().LastScore, 97);
+        enterName(window, "Jonas");
+    }));
     rig.clickEveryCell();
-    EXPECT_TRUE(script.openings().empty());
+    EXPECT_EQ(script.openings().size(), 1u);
+    EXPECT_EQ(std::count(rig.log.begin(), rig.log.end(), "effect:win"), 1);
     EXPECT_EQ(rig.errors.messages(), std::vector<std::string>{"File access denied"});
-    EXPECT_EQ(std::count(rig.log.begin(), rig.log.end(), "effect:win"), 0);
-    EXPECT_TRUE(rig.state.GameWon);
+    EXPECT_EQ(fileBytes("vinkora.bst"), tableBytes({{"Jonas", 97, rig.state.ElapsedSeconds},
+                                                    {kUnknown, 0, 0},
+                                                    {kUnknown, 0, 0},
+                                                    {kUnknown, 0, 0},
+                                                    {kUnknown, 0, 0}}));
     EXPECT_TRUE(form.findChildren<TOKRightDlg*>().isEmpty());
+
+    // Saved once: nothing waits any more, and the next opening reports the
+    // broken vinkora.dat as always.
+    rig.errors.clear();
+    const QByteArray saved = fileBytes("vinkora.bst");
+    openModally(form.bestFive(), [](TOKRightDlg& window) { window.close(); });
+    EXPECT_EQ(rig.errors.messages(), std::vector<std::string>{"File access denied"});
+    EXPECT_EQ(fileBytes("vinkora.bst"), saved);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, WonGameWithBrokenLastResult,
+    ::testing::Values(
+        BrokenLastResult{"folder", [] { QDir().mkdir("vinkora.dat"); }, true},
+        BrokenLastResult{"fifo", [] { ASSERT_EQ(::mkfifo("vinkora.dat", 0644), 0); }, true},
+        BrokenLastResult{"linkToADevice", [] { ASSERT_EQ(::symlink("/dev/null", "vinkora.dat"), 0); }, true},
+        BrokenLastResult{"folderAndNoFileOfOurs", [] { QDir().mkdir("vinkora.dat"); }, false}),
+    [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace
 }  // namespace vinkora::testing

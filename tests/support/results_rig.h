@@ -6,14 +6,13 @@
 #include <string_view>
 #include <sys/stat.h>
 
+#include "results/best_five_files.h"
 #include "results/result_row.h"
 #include "support/temp_folder.h"
 
 namespace vinkora::testing {
 
 std::string fileBytes(const std::string& path);
-// Sets the file's last write that many seconds back.
-void setWrittenAgo(const std::string& path, int seconds);
 void writeFile(const std::string& path, std::string_view bytes);
 // The names in a folder, sorted; a leftover temporary file shows here.
 std::string folderListing(const std::string& folder);
@@ -29,5 +28,32 @@ BestFiveTable sampleTable();
 std::string tableText(std::initializer_list<ResultRow> rows);
 // The reset table's bytes with its first rows replaced by these.
 std::string resetTableWith(std::initializer_list<ResultRow> top);
+
+inline const char* const kNoFile = "<no file>";
+// The file's bytes, or kNoFile.
+std::string bytesOrNone(const std::string& path);
+// Writes the bytes, or removes the file for kNoFile.
+void putFile(const std::string& path, const std::string& bytes);
+
+// A fresh game folder as the current folder: the reset table, no result waiting.
+struct ResultFolder {
+    CurrentFolder folder;
+    ResultFolder();
+};
+
+// One game in the folder, acting through the results room as its windows do:
+// its variables and what its window's loading found.
+struct ResultGame {
+    BestFiveVariables v;
+    BestFiveLoading loading;
+
+    // The game is won (SaveLastResult).
+    std::string win(std::int32_t score, std::int32_t seconds,
+                    std::chrono::milliseconds patience = ResultsLock::kPatience);
+    // A best-five window is made; "<code> <message>" of its failure, or "no error".
+    std::string openWindow();
+    std::string gerai(const std::string& name, std::chrono::milliseconds patience = ResultsLock::kPatience);
+    std::string reset();
+};
 
 }  // namespace vinkora::testing

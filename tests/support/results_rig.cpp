@@ -1,4 +1,4 @@
-#include "results_rig.h"
+#include "support/results_rig.h"
 
 #include <algorithm>
 #include <ctime>
@@ -12,18 +12,10 @@
 
 #include "results/in_out_error.h"
 #include "results/ranking.h"
+#include "results/result_files.h"
 #include "results/result_text.h"
 
 namespace vinkora::testing {
-
-void setWrittenAgo(const std::string& path, int seconds)
-{
-    struct timespec now {};
-    ::clock_gettime(CLOCK_REALTIME, &now);
-    const struct timespec times[2] = {now, {now.tv_sec - seconds, now.tv_nsec}};
-    if (::utimensat(AT_FDCWD, path.c_str(), times, 0) != 0)
-        throw std::runtime_error("cannot set the write time of " + path);
-}
 
 std::string fileBytes(const std::string& path)
 {
@@ -96,6 +88,49 @@ std::string resetTableWith(std::initializer_list<ResultRow> top)
 BestFiveTable sampleTable()
 {
     return {{{"Ona", 84, 61}, {"Jonas", 60, 200}, {"ne\xFEinomas", 45, 999}, {"", 3, 0}, {" a b ", -5, -2147483647 - 1}}};
+}
+
+std::string bytesOrNone(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return in ? std::string(std::istreambuf_iterator<char>(in), {}) : std::string(kNoFile);
+}
+
+void putFile(const std::string& path, const std::string& bytes)
+{
+    if (bytes == kNoFile)
+        std::filesystem::remove(path);
+    else
+        writeFile(path, bytes);
+}
+
+ResultFolder::ResultFolder()
+{
+    writeFile(kBestFiveFile, BestFiveBytes(ResetTable()));
+    writeFile(kLastResultFile, "");
+}
+
+std::string ResultGame::win(std::int32_t score, std::int32_t seconds, std::chrono::milliseconds patience)
+{
+    return failureOf([&] { SaveWaitingResult(v, score, seconds, patience); });
+}
+
+std::string ResultGame::openWindow()
+{
+    return failureOf([&] { LoadBestFive(v, loading); });
+}
+
+std::string ResultGame::gerai(const std::string& name, std::chrono::milliseconds patience)
+{
+    return failureOf([&] { SaveWithName(v, loading, name, patience); });
+}
+
+std::string ResultGame::reset()
+{
+    return failureOf([&] {
+        ResetRows(v);
+        WriteResetTable(v);
+    });
 }
 
 }  // namespace vinkora::testing

@@ -1,0 +1,110 @@
+// The folder's lock is ours: whatever becomes of it, a won result is kept.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fcntl.h>
+#include <functional>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "results/ranking.h"
+#include "results/result_files.h"
+#include "results/result_text.h"
+#include "results/results_lock.h"
+#include "support/results_rig.h"
+
+namespace vinkora::testing {
+namespace {
+
+struct OddLock {
+    const char* name;
+    const char* kind;  // as kindAt() names it
+    std::function<void()> make;
+};
+void PrintTo(const OddLock& row, std::ostream* out) { *out << row.name; }
+
+class LockFileThatCannotBeOpened : public ::testing::TestWithParam<OddLock> {};
+
+// No regular file can be had in the lock's place: the work goes on without
+// the lock, with no error, and the thing is left where it was.
+TEST_P(LockFileThatCannotBeOpened, LeavesTheWorkToGoOnWithoutIt)
+{
+    const OddLock& c = GetParam();
+    ResultFolder folder;
+    c.make();
+    ResultGame game;
+    EXPECT_EQ(game.win(50, 100), "no error");
+    EXPECT_EQ(game.openWindow(), "no error");
+    EXPECT_TRUE(game.loading.takenIn);
+    EXPECT_EQ(game.gerai("Ona"), "no error");
+    EXPECT_EQ(fileBytes(kBestFiveFile), resetTableWith({{"Ona", 50, 100}}));
+    EXPECT_EQ(fileBytes(kLastResultFile), "");
+    EXPECT_EQ(kindAt(kResultsLockFile), c.kind);
+    ResultGame reset;
+    EXPECT_EQ(reset.openWindow(), "no error");
+    EXPECT_EQ(reset.reset(), "no error");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, LockFileThatCannotBeOpened,
+    ::testing::Values(OddLock{"folder", "folder", [] { ASSERT_EQ(::mkdir(kResultsLockFile, 0755), 0); }},
+                      OddLock{"fifo", "fifo", [] { ASSERT_EQ(::mkfifo(kResultsLockFile, 0644), 0); }},
+                      OddLock{"danglingLink", "link",
+                              [] { ASSERT_EQ(::symlink("nowhere/at/all", kResultsLockFile), 0); }}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+// Another copy of the game holds the lock and does not let go: the win keeps
+// its result in memory, a window opens at once and offers it, "Gerai" fails
+// as the file is in use, and once the lock is free the result is saved.
+TEST(LockHeldTooLong, CostsNoResultAndNoWindowWaitsForIt)
+{
+    ResultFolder folder;
+    constexpr auto kPatience = std::chrono::milliseconds(100);
+    const int other = ::open(kResultsLockFile, O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(::flock(other, LOCK_EX), 0);
+
+    ResultGame game;
+    EXPECT_EQ(game.win(50, 100, kPatience), "no error");
+    const auto opened = std::chrono::steady_clock::now();
+    EXPECT_EQ(game.openWindow(), "no error");
+    EXPECT_LT(std::chrono::steady_clock::now() - opened, kPatience) << "the window waited for the lock";
+    EXPECT_TRUE(game.loading.takenIn);
+    EXPECT_EQ(game.v.LastScore, 50);
+    EXPECT_EQ(game.gerai("Ona", kPatience), "32 I/O error 32");
+    EXPECT_EQ(fileBytes(kBestFiveFile), BestFiveBytes(ResetTable()));
+
+    // Still offered by the next window of the run, which now keeps it in the
+    // files too; "Gerai" saves it once.
+    ::close(other);
+    EXPECT_EQ(game.openWindow(), "no error");
+    EXPECT_TRUE(game.loading.takenIn);
+    EXPECT_EQ(fileBytes(kLastResultFile), "50 100\r\n");
+    EXPECT_EQ(game.gerai("Ona"), "no error");
+    EXPECT_EQ(fileBytes(kBestFiveFile), resetTableWith({{"Ona", 50, 100}}));
+    EXPECT_EQ(fileBytes(kLastResultFile), "");
+    EXPECT_EQ(game.openWindow(), "no error");
+    EXPECT_FALSE(game.loading.takenIn) << "saved once";
+}
+
+// The lock itself: its patience is the caller's, and a free lock is had at once.
+TEST(LockHeldTooLong, FailsWithTheCodeOfAFileInUseAfterThePatience)
+{
+    ResultFolder folder;
+    const int other = ::open(kResultsLockFile, O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(::flock(other, LOCK_SH), 0);
+    constexpr auto kPatience = std::chrono::milliseconds(80);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(failureOf([&] { ResultsLock lock(ResultsLock::Kind::Exclusive, kPatience); }), "32 I/O error 32");
+    EXPECT_GE(std::chrono::steady_clock::now() - start, kPatience);
+    EXPECT_EQ(failureOf([&] { ResultsLock lock(ResultsLock::Kind::Shared, kPatience); }), "no error");
+    ::close(other);
+    EXPECT_EQ(failureOf([&] { ResultsLock lock(ResultsLock::Kind::Exclusive, std::chrono::milliseconds(0)); }),
+              "no error");
+}
+
+}  // namespace
+}  // namespace vinkora::testing
