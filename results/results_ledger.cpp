@@ -64,11 +64,15 @@ bool unhexOrNone(std::string_view text, std::optional<std::string>& into)
     return into.has_value();
 }
 
+// Decimal as this file writes it: no sign but "-", no leading zeros.
 template <typename Number>
 bool number(std::string_view text, Number& value)
 {
+    const std::string_view digits = text.starts_with('-') ? text.substr(1) : text;
+    if (digits.empty() || (digits[0] == '0' && text.size() > 1))
+        return false;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return error == std::errc() && end == text.data() + text.size() && !text.empty() && text[0] != '+';
+    return error == std::errc() && end == text.data() + text.size();
 }
 
 std::vector<std::string_view> split(std::string_view line)

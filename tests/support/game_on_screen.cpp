@@ -53,15 +53,29 @@ GameOnScreen::~GameOnScreen()
 
 std::string GameOnScreen::start(const GameFiles& files, const QProcessEnvironment& extra)
 {
-    if (server_.display().isEmpty() || !x_.connected())
-        return "Xvfb did not start";
-    if (x_.size() != kScreen * block())
-        return "the screen is not " + screenOf(block()).toStdString();
     const QString game = path("game");
     if (!CopyFolder(QStringLiteral(VINKORA_STAGE_DIR), game))
         return "the staged game folder could not be copied";
     if (!writeFile(game + "/vinkora.dat", files.lastResult) || !writeFile(game + "/vinkora.bst", files.bestFive))
         return "the result files could not be written";
+    return startIn(game, extra);
+}
+
+std::string GameOnScreen::startBeside(const GameOnScreen& other) { return startIn(other.gameFolder(), {}); }
+
+bool GameOnScreen::closeByCloseBox(const QString& titlePattern)
+{
+    const QStringList windows = windowsTitled(titlePattern);
+    return windows.size() == 1 && x_.closeByCloseBox(windows.front().toUInt());
+}
+
+std::string GameOnScreen::startIn(const QString& game, const QProcessEnvironment& extra)
+{
+    if (server_.display().isEmpty() || !x_.connected())
+        return "Xvfb did not start";
+    if (x_.size() != kScreen * block())
+        return "the screen is not " + screenOf(block()).toStdString();
+    gameFolder_ = game;
     if (!x_.addLithuanianKeys())
         return "the keymap took no Lithuanian letters";
     pictures_.emplace(game);
@@ -110,7 +124,7 @@ std::string GameOnScreen::start(const GameFiles& files, const QProcessEnvironmen
 
 QByteArray GameOnScreen::fileBytes(const QString& name) const
 {
-    QFile file(path("game/" + name));
+    QFile file(gameFolder_ + "/" + name);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
 }
 

@@ -47,6 +47,10 @@ public:
     // its board. Empty when the board shows with the keyboard on it, else
     // what went wrong.
     std::string start(const GameFiles& files = {}, const QProcessEnvironment& extra = {});
+    // Starts a second game in the folder of one that runs, with the files
+    // as that one has them: two games in one folder.
+    std::string startBeside(const GameOnScreen& other);
+    QString gameFolder() const { return gameFolder_; }
 
     const FacePictures& pictures() const { return *pictures_; }
     QString path(const QString& name) const { return QString::fromStdString(folder_.path(name.toStdString())); }
@@ -86,6 +90,8 @@ public:
     qint64 processId() const { return game_.processId(); }
     // Sends the signal and waits a few seconds for the game to end.
     bool endsOn(int signal);
+    // Closes the window whose title matches the pattern as its close box would.
+    bool closeByCloseBox(const QString& titlePattern);
     // Closes the game by its menu, "Žaidimas" then "Baik", or by the keys
     // given, and waits for it to end. Empty when it ended normally with
     // status 0.
@@ -93,6 +99,7 @@ public:
     std::string quitByKeys(const QStringList& names);
 
 private:
+    std::string startIn(const QString& game, const QProcessEnvironment& extra);
     QString xdotool(const QStringList& arguments);  // its output
 
     int scale_;
@@ -104,6 +111,7 @@ private:
     std::optional<FacePictures> pictures_;
     QPoint client_;
     QString window_;  // the main window's id
+    QString gameFolder_;
 };
 
 }  // namespace vinkora::testing

@@ -34,6 +34,10 @@ public:
     // client may read before or after the rebinding. False if it failed.
     bool addLithuanianKeys() const;
 
+    // What a window manager sends when the close box in a window's title bar
+    // is clicked: WM_DELETE_WINDOW. There is no window manager here.
+    bool closeByCloseBox(unsigned window) const;
+
 private:
     xcb_connection_t* connection_ = nullptr;
     unsigned root_ = 0;

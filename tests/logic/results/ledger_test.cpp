@@ -39,6 +39,8 @@ TEST(ResultsLedger, RefusesWhatItDidNotWrite)
         "vinkora results 1\nnext 4\ndat -\nwaiting 0 1 1\n",
         "vinkora results 1\nnext 4\ndat -\nwaiting 2 1 1\nwaiting 2 3 3\n",
         "vinkora results 1\nnext 4\ndat -\nwaiting 2 +1 1\n",
+        "vinkora results 1\nnext 4\ndat -\nwaiting 2 01 1\n",
+        "vinkora results 1\nnext 4\ndat -\nwaiting 2 -0 1\n",
         "vinkora results 1\nnext 4\ndat -\nwaiting 2 2147483648 1\n",
         "vinkora results 1\nnext 4\ndat 3\n",               // half a byte
         "vinkora results 1\nnext 4\ndat zz\n",
