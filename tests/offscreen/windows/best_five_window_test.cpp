@@ -158,15 +158,14 @@ struct Ranking {
     int nameBoxTop;  // 0: hidden
     int okLeft;
     bool resetShown;
-    QByteArray tableAfterOk;
-    QByteArray lastAfterOk;
+    QByteArray tableAfterOk;  // shown, the new row still unnamed
 };
 
 void PrintTo(const Ranking& row, std::ostream* out) { *out << row.name; }
 
 class BestFiveStates : public ::testing::TestWithParam<Ranking> {};
 
-TEST_P(BestFiveStates, PlaceTheNameBoxAndButtonsAndOkWritesTheTable)
+TEST_P(BestFiveStates, PlaceTheNameBoxAndButtonsAndShowWhatOkWrites)
 {
     const Ranking& c = GetParam();
     BestFiveRig rig;
@@ -193,10 +192,9 @@ TEST_P(BestFiveStates, PlaceTheNameBoxAndButtonsAndOkWritesTheTable)
         expected[static_cast<std::size_t>(c.newRank - 1)].erase(0, std::string(kTyped).size());
     EXPECT_EQ(shownRows(window), expected);
 
+    // What OK writes: tests/logic/results/best_five_test.cpp.
     click(window.Button1);
     EXPECT_FALSE(window.isVisible());
-    EXPECT_EQ(fileBytes("vinkora.bst"), c.tableAfterOk);
-    EXPECT_EQ(fileBytes("vinkora.dat"), c.lastAfterOk);
     EXPECT_TRUE(rig.errors.messages().empty());
 }
 
@@ -205,18 +203,15 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Ranking{"entersBelowEqualPoints", kTable, "45 7\r\n", 4, 168, 104, false,
                 tableBytes({{"Ona", 60, 100}, {"Jonas", 50, 110}, {"Rita", 45, 120}, {kTyped, 45, 7},
-                            {"Tomas", 40, 130}}),
-                ""},
+                            {"Tomas", 40, 130}})},
         Ranking{"entersFirst", kTable, "70 7\r\n", 1, 96, 104, false,
                 tableBytes({{kTyped, 70, 7}, {"Ona", 60, 100}, {"Jonas", 50, 110}, {"Rita", 45, 120},
-                            {"Tomas", 40, 130}}),
-                ""},
+                            {"Tomas", 40, 130}})},
         Ranking{"entersLast", kTable, "35 7\r\n", 5, 192, 104, false,
                 tableBytes({{"Ona", 60, 100}, {"Jonas", 50, 110}, {"Rita", 45, 120}, {"Tomas", 40, 130},
-                            {kTyped, 35, 7}}),
-                ""},
-        Ranking{"belowRowFiveStaysOut", kTable, "12 7\r\n", 6, 0, 104, false, kTable, "12 7\r\n"},
-        Ranking{"noResultWaiting", kTable, "", 6, 0, 32, true, kTable, ""}),
+                            {kTyped, 35, 7}})},
+        Ranking{"belowRowFiveStaysOut", kTable, "12 7\r\n", 6, 0, 104, false, kTable},
+        Ranking{"noResultWaiting", kTable, "", 6, 0, 32, true, kTable}),
     [](const auto& param) { return std::string(param.param.name); });
 
 // Enter and Escape press neither button and leave the window open, in every
@@ -402,7 +397,9 @@ TEST(BestFiveWindow, TheCloseBoxKeepsTheResultWaiting)
         click(window.Button1);
     });
     EXPECT_EQ(fileBytes("vinkora.dat"), "");
-    EXPECT_TRUE(fileBytes("vinkora.bst").contains("Vytas\r\n45\r\n7\r\n"));
+    EXPECT_EQ(fileBytes("vinkora.bst"), tableBytes({{"Ona", 60, 100}, {"Jonas", 50, 110}, {"Rita", 45, 120},
+                                                    {kTyped, 45, 7}, {"Tomas", 40, 130}}))
+        << "\"Gerai\" saves the typed name";
     EXPECT_TRUE(rig.errors.messages().empty());
 }
 
