@@ -9,6 +9,7 @@
 #include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <random>
 #include <vector>
 
 #include "results/best_five_files.h"
@@ -229,6 +230,52 @@ TEST(KilledBetweenTheWrites, TheResultEntersOnce)
     later.gerai("Rita");
     EXPECT_EQ(fileBytes(kBestFiveFile), resetTableWith({{"Ona", 50, 100}, {"Rita", 50, 100}}));
     EXPECT_EQ(fileBytes(kLastResultFile), "");
+}
+
+// "Gerai" in a child killed at a random moment, again and again: whatever
+// the moment, the next window finds the result once in the table, or still
+// waiting and entering at its own save, never twice and never lost.
+TEST(KilledAtARandomMoment, TheResultEntersOnceWhateverTheMoment)
+{
+    std::mt19937 random(21);
+    int saved = 0;
+    int waiting = 0;
+    int halfway = 0;  // killed with the save announced and not done
+    for (int round = 0; round < 100; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        ResultFolder folder;
+        ResultGame game;
+        game.win(50, round);
+        ASSERT_EQ(game.openWindow(), "no error");
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            game.gerai("Ona");
+            ::_exit(0);
+        }
+        ::usleep(static_cast<useconds_t>(random() % 4000));
+        ::kill(child, SIGKILL);
+        exitStatusOf(child);
+        if (fileBytes(kResultsLedgerFile).find("\nchange ") != std::string::npos)
+            ++halfway;
+
+        ResultGame next;
+        ASSERT_EQ(next.openWindow(), "no error");
+        if (next.loading.takenIn) {
+            ++waiting;
+            EXPECT_EQ(next.v.LastTime, round);
+            EXPECT_EQ(fileBytes(kBestFiveFile), BestFiveBytes(ResetTable()));
+            EXPECT_EQ(next.gerai("Rita"), "no error");
+            EXPECT_EQ(fileBytes(kBestFiveFile), resetTableWith({{"Rita", 50, round}}));
+        } else {
+            ++saved;
+            EXPECT_EQ(fileBytes(kBestFiveFile), resetTableWith({{"Ona", 50, round}}));
+        }
+        EXPECT_EQ(fileBytes(kLastResultFile), "");
+    }
+    RecordProperty("saved", saved);
+    RecordProperty("waiting", waiting);
+    RecordProperty("halfway", halfway);
 }
 
 }  // namespace
