@@ -105,16 +105,18 @@ void LoadBestFive(BestFiveVariables& v, BestFiveLoading& loading)
         candidates = now.ledger->waiting;
     const std::size_t fromFiles = candidates.size();
     candidates.insert(candidates.end(), v.KeptInMemory.begin(), v.KeptInMemory.end());
+    bool lastResultRead = true;
     try {
         ReadLastResult(kLastResultFile, v.LastScore, v.LastTime);
     } catch (const EInOutError&) {
         // A result kept elsewhere is offered all the same.
         if (candidates.empty())
             throw;
+        lastResultRead = false;
         v.LastScore = candidates.back().score;
         v.LastTime = candidates.back().seconds;
     }
-    const bool fromLastResult = !now.ledger && fromFiles == 0 && now.lastResult;
+    const bool fromLastResult = !now.ledger && lastResultRead;
     if (fromLastResult)
         candidates.insert(candidates.begin(), WonResult{0, v.LastScore, v.LastTime});
 
