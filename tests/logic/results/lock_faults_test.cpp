@@ -70,7 +70,8 @@ TEST(LockHeldTooLong, CostsNoResultAndNoWindowWaitsForIt)
     EXPECT_EQ(game.win(50, 100, kPatience), "no error");
     const auto opened = std::chrono::steady_clock::now();
     EXPECT_EQ(game.openWindow(), "no error");
-    EXPECT_LT(std::chrono::steady_clock::now() - opened, kPatience) << "the window waited for the lock";
+    // It waited for nothing: a save's patience is five seconds.
+    EXPECT_LT(std::chrono::steady_clock::now() - opened, std::chrono::seconds(1)) << "the window waited for the lock";
     EXPECT_TRUE(game.loading.takenIn);
     EXPECT_EQ(game.v.LastScore, 50);
     EXPECT_EQ(game.gerai("Ona", kPatience), "32 I/O error 32");
