@@ -6,13 +6,14 @@
 #include "results/regular_file.h"
 #include "results/result_files.h"
 #include "results/result_text.h"
+#include "results/text_reader.h"
 
 namespace vinkora {
 
 namespace {
 
 // No file of ours is near this; anything longer is not one.
-constexpr std::size_t kSmallFileCap = 1 << 16;
+constexpr std::size_t kSmallFileCap = TextReader::kMostBytesRead;
 
 std::function<void(int)>& betweenWrites()
 {
