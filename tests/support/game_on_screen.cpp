@@ -38,6 +38,31 @@ QByteArray resetTableBytes()
     return QByteArray::fromStdString(BestFiveBytes(ResetTable()));
 }
 
+std::string StageGame(const QString& folder, const GameFiles& files)
+{
+    if (!CopyFolder(QStringLiteral(VINKORA_STAGE_DIR), folder))
+        return "the staged game folder could not be copied";
+    if (!writeFile(folder + "/vinkora.dat", files.lastResult) || !writeFile(folder + "/vinkora.bst", files.bestFive))
+        return "the result files could not be written";
+    return {};
+}
+
+std::string MakeGameEnvironment(QProcessEnvironment& environment, int zoom)
+{
+    // The scale is the test's alone: none of the desktop's own scaling settings.
+    for (const char* name : {"QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_AUTO_SCREEN_SCALE_FACTOR",
+                             "QT_ENABLE_HIGHDPI_SCALING", "QT_FONT_DPI", "QT_SCALE_FACTOR_ROUNDING_POLICY"})
+        environment.remove(name);
+    if (zoom != 1) {
+        const QString settings = environment.value("XDG_CONFIG_HOME") + "/vinkora";
+        if (!QDir().mkpath(settings) ||
+            !writeFile(settings + "/vinkora.conf", "[window]\nzoom=" + QByteArray::number(zoom) + "\n"))
+            return "the zoom could not be kept in the settings";
+    }
+    environment.insert("SDL_AUDIODRIVER", "dummy");
+    return {};
+}
+
 GameOnScreen::GameOnScreen(int scale, int zoom)
     : scale_(scale), zoom_(zoom), server_(screenOf(scale * zoom)), x_(server_.display())
 {
@@ -54,10 +79,8 @@ GameOnScreen::~GameOnScreen()
 std::string GameOnScreen::start(const GameFiles& files, const QProcessEnvironment& extra)
 {
     const QString game = path("game");
-    if (!CopyFolder(QStringLiteral(VINKORA_STAGE_DIR), game))
-        return "the staged game folder could not be copied";
-    if (!writeFile(game + "/vinkora.dat", files.lastResult) || !writeFile(game + "/vinkora.bst", files.bestFive))
-        return "the result files could not be written";
+    if (const std::string staged = StageGame(game, files); !staged.empty())
+        return staged;
     return startIn(game, extra);
 }
 
@@ -83,18 +106,9 @@ std::string GameOnScreen::startIn(const QString& game, const QProcessEnvironment
         return "the staged folder does not hold a 16 x 16 card back and 24 faces";
 
     QProcessEnvironment environment = server_.environment();
-    // The scale is ours alone: none of the desktop's own scaling settings.
-    for (const char* name : {"QT_SCREEN_SCALE_FACTORS", "QT_AUTO_SCREEN_SCALE_FACTOR", "QT_ENABLE_HIGHDPI_SCALING",
-                             "QT_FONT_DPI", "QT_SCALE_FACTOR_ROUNDING_POLICY"})
-        environment.remove(name);
+    if (const std::string made = MakeGameEnvironment(environment, zoom_); !made.empty())
+        return made;
     environment.insert("QT_SCALE_FACTOR", QString::number(scale_));
-    if (zoom_ != 1) {
-        const QString settings = environment.value("XDG_CONFIG_HOME") + "/vinkora";
-        if (!QDir().mkpath(settings) ||
-            !writeFile(settings + "/vinkora.conf", "[window]\nzoom=" + QByteArray::number(zoom_) + "\n"))
-            return "the zoom could not be kept in the settings";
-    }
-    environment.insert("SDL_AUDIODRIVER", "dummy");
     environment.insert(extra);
     game_.setProcessEnvironment(environment);
     game_.setWorkingDirectory(game);

@@ -27,6 +27,14 @@ struct GameFiles {
     QByteArray bestFive = resetTableBytes();  // "vinkora.bst"
 };
 
+// Copies the staged game into the folder with the result files. Empty when
+// done, else what failed.
+std::string StageGame(const QString& folder, const GameFiles& files);
+// Makes the environment the game's: no desktop scaling, sound to nowhere,
+// the zoom kept in its settings (under XDG_CONFIG_HOME) as the player's.
+// Empty when done, else what failed.
+std::string MakeGameEnvironment(QProcessEnvironment& environment, int zoom);
+
 // The staged game, copied into a folder of its own and started on an Xvfb
 // server of its own, seen and driven only from outside: screenshots of the
 // root window, xdotool for the mouse and keys, and the files in its folder.
