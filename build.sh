@@ -20,6 +20,7 @@ packages=(
   libgtest-dev libgmock-dev
   xvfb xauth xdotool sox libxcb1-dev
   at-spi2-core dbus python3-pyatspi
+  sway wtype grim libwayland-dev libwayland-bin qt6-wayland
   desktop-file-utils appstream dpkg-dev lintian
 )
 
