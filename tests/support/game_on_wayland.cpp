@@ -45,6 +45,12 @@ std::string GameOnWayland::start(const GameFiles& files, const QProcessEnvironme
     pictures_.emplace(game);
     if (pictures_->back().size() != QSize(16, 16) || pictures_->faces().size() != 24)
         return "the staged folder does not hold a 16 x 16 card back and 24 faces";
+#ifdef __SANITIZE_ADDRESS__
+    // Qt's wayland platform loads Mesa's EGL for OpenGL, which the game never
+    // uses: its widgets draw into shared memory. Mesa leaks at exit from a
+    // library it has unloaded by then, which no suppression can name.
+    environment.insert("QT_WAYLAND_CLIENT_BUFFER_INTEGRATION", "none");
+#endif
     environment.insert(extra);
 
     pointer_.setProcessEnvironment(environment);

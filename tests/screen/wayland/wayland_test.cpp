@@ -219,7 +219,7 @@ TEST_F(Wayland, AMenuItemByItsLetterRunsItsCommand)
     game.keys({"-k", "Return"});  // its "Gerai"
     EXPECT_TRUE(GameOnScreen::waitFor([&] { return !game.window("Apie žaidimą").has_value(); }, 10s));
     game.keys(kAltZcaron + QStringList{"-k", "b"});  // "Žaidimas", "Baik"
-    EXPECT_TRUE(game.endsNormally());
+    EXPECT_TRUE(game.endsNormally()) << game.log().toStdString();
 }
 
 TEST_F(Wayland, TheBestFiveWindowTakesATypedName)
