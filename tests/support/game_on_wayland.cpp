@@ -35,8 +35,9 @@ GameOnWayland::~GameOnWayland()
 
 std::string GameOnWayland::start(const GameFiles& files, const QProcessEnvironment& extra)
 {
-    if (!sway_.failure().empty())
-        return sway_.failure();
+    for (const std::string& failure : {sway_.failure(), sway_.problem()})
+        if (!failure.empty())
+            return failure;
     const QString game = QString::fromStdString(folder_.path("game"));
     QProcessEnvironment environment = sway_.clientEnvironment();
     for (const std::string& failure : {StageGame(game, files), MakeGameEnvironment(environment, zoom_)})

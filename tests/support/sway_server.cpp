@@ -94,7 +94,7 @@ SwayServer::SwayServer(QSize output) : output_(output)
     const bool root = ::geteuid() == 0;
     std::string folder = (std::filesystem::temp_directory_path() / "vinkora-sway-XXXXXX").string();
     if (!::mkdtemp(folder.data())) {
-        failure_ = "no runtime folder for sway";
+        problem_ = "no runtime folder for sway";
         return;
     }
     runtime_ = folder;
@@ -102,13 +102,13 @@ SwayServer::SwayServer(QSize output) : output_(output)
     const QString config = runtime + "/sway.conf";
     QFile file(config);
     if (!file.open(QIODevice::WriteOnly) || file.write(configFor(output)) < 0 || !file.flush()) {
-        failure_ = "sway's configuration could not be written";
+        problem_ = "sway's configuration could not be written";
         return;
     }
     file.close();
     if (root && (::chown(folder.c_str(), kNobody, kNobody) != 0 ||
                  ::chown(config.toLocal8Bit().constData(), kNobody, kNobody) != 0)) {
-        failure_ = "the runtime folder could not be given to nobody";
+        problem_ = "the runtime folder could not be given to nobody";
         return;
     }
 
@@ -129,8 +129,8 @@ SwayServer::SwayServer(QSize output) : output_(output)
     }
     const bool ready = GameOnScreen::waitFor(
         [&] {
-            if (sway_.state() != QProcess::Running)
-                return true;
+            if (sway_.waitForFinished(0) || sway_.state() != QProcess::Running)
+                return true;  // it has ended
             if (!QFile::exists(runtime + "/wayland-1") || ipcSocket().isEmpty())
                 return false;
             bool answered = false;
@@ -139,8 +139,11 @@ SwayServer::SwayServer(QSize output) : output_(output)
             return answered;
         },
         20s);
-    if (!ready || sway_.state() != QProcess::Running)
-        failure_ = "sway cannot run here: " + readAll(runtime + "/sway.log").right(600).toStdString();
+    if (sway_.state() != QProcess::Running)
+        failure_ = "sway cannot run here: it ended with status " + std::to_string(sway_.exitCode()) + ": " +
+                   readAll(runtime + "/sway.log").right(600).toStdString();
+    else if (!ready)
+        problem_ = "sway runs but does not answer: " + readAll(runtime + "/sway.log").right(600).toStdString();
 }
 
 SwayServer::~SwayServer()

@@ -28,8 +28,11 @@ public:
     SwayServer(const SwayServer&) = delete;
     SwayServer& operator=(const SwayServer&) = delete;
 
-    // Empty while sway runs and answers; else why it does not.
+    // Why sway cannot run on this machine at all (it ends as it starts);
+    // else empty.
     const std::string& failure() const { return failure_; }
+    // What else went wrong in starting it; else empty.
+    const std::string& problem() const { return problem_; }
     QSize output() const { return output_; }
 
     // For a client: the system environment with the compositor's socket, a
@@ -56,6 +59,7 @@ private:
 
     QSize output_;
     std::string failure_;
+    std::string problem_;
     std::string runtime_;  // sway's own runtime folder
     QTemporaryDir clientRuntime_;
     QTemporaryDir clientConfig_;
