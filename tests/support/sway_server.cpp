@@ -92,7 +92,8 @@ void StartAsChild(QProcess& process, const QString& program, const QStringList& 
 SwayServer::SwayServer(QSize output) : output_(output)
 {
     const bool root = ::geteuid() == 0;
-    std::string folder = (std::filesystem::temp_directory_path() / "vinkora-sway-XXXXXX").string();
+    // In /tmp, which nobody may pass through, whatever TMPDIR says.
+    std::string folder = "/tmp/vinkora-sway-XXXXXX";
     if (!::mkdtemp(folder.data())) {
         problem_ = "no runtime folder for sway";
         return;

@@ -79,8 +79,8 @@ std::string differences(const OnX& x, const QImage& wayland, QPoint waylandClien
             const QPoint there = QPoint(ix, y) + offset;
             if (pixel == kXRoot && !wayland.rect().contains(there))
                 continue;
-            if (pixel == kXRoot && wayland.pixel(there) == wayland.pixel(wayland.width() - 1, wayland.height() - 1))
-                continue;  // outside the windows on both
+            if (pixel == kXRoot && wayland.pixel(there) == wayland.pixel(0, 0))
+                continue;  // outside the windows on both; no window covers the corner (0,0)
             if (!wayland.rect().contains(there) || wayland.pixel(there) != pixel) {
                 if (count++ == 0)
                     first = QPoint(ix, y) - x.client;
