@@ -29,7 +29,7 @@ GameOnWayland::GameOnWayland(int zoom) : zoom_(zoom), sway_(kScreen * zoom) {}
 GameOnWayland::~GameOnWayland()
 {
     end(game_);
-    end(held_);
+    end(keyboard_);
     end(pointer_);
 }
 
@@ -63,6 +63,12 @@ std::string GameOnWayland::start(const GameFiles& files, const QProcessEnvironme
         !pointer(QString("move %1 %2").arg(sway_.output().width() - 1).arg(sway_.output().height() - 1)))
         return "the virtual pointer did not join sway";
 
+    keyboard_.setProcessEnvironment(environment);
+    StartAsChild(keyboard_, QStringLiteral(VINKORA_WTYPE), {"-s", "600000"});
+    if (!keyboard_.waitForStarted(5000) ||
+        !GameOnScreen::waitFor([&] { return sway_.command({"-t", "get_inputs"}).contains("\"keyboard\""); }, 10s))
+        return "the seat has no keyboard";
+
     game_.setProcessEnvironment(environment);
     game_.setWorkingDirectory(game);
     game_.setStandardOutputFile(game + "/game.log");
@@ -76,7 +82,7 @@ std::string GameOnWayland::start(const GameFiles& files, const QProcessEnvironme
             if (!running())
                 return true;
             const std::optional<SwayServer::Window> main = window("Vinkora");
-            if (!main || main->rect.height() <= kClientHeight * zoom_)
+            if (!main || !main->focused || main->rect.height() <= kClientHeight * zoom_)
                 return false;
             main_ = main->rect;
             return boardFaults(screen(), client(), pictures_->back(), zoom_).empty();
@@ -85,7 +91,7 @@ std::string GameOnWayland::start(const GameFiles& files, const QProcessEnvironme
     if (!running())
         return "the game ended at start-up: " + log().toStdString();
     if (!shown)
-        return main_.isNull() ? "no window titled Vinkora" : "the board does not show in the window";
+        return main_.isNull() ? "no focused window titled Vinkora" : "the board does not show in the window";
     return {};
 }
 
@@ -139,7 +145,6 @@ bool GameOnWayland::pointer(const QString& command)
 
 void GameOnWayland::click(QPoint onScreen)
 {
-    releaseKeys();
     pointer(QString("move %1 %2").arg(onScreen.x()).arg(onScreen.y()));
     pointer("down");
     pointer("up");
@@ -152,26 +157,11 @@ void GameOnWayland::clickCell(int cell)
 
 void GameOnWayland::keys(const QStringList& arguments)
 {
-    releaseKeys();
     QProcess wtype;
     wtype.setProcessEnvironment(sway_.clientEnvironment());
-    // A pause first: the window binds the new keyboard before its first key.
-    StartAsChild(wtype, QStringLiteral(VINKORA_WTYPE), QStringList{"-s", "50"} + arguments);
+    StartAsChild(wtype, QStringLiteral(VINKORA_WTYPE), arguments);
     if (!wtype.waitForFinished(10000))
         end(wtype);
-}
-
-void GameOnWayland::holdKeys(const QStringList& arguments)
-{
-    releaseKeys();
-    held_.setProcessEnvironment(sway_.clientEnvironment());
-    StartAsChild(held_, QStringLiteral(VINKORA_WTYPE), QStringList{"-s", "50"} + arguments + QStringList{"-s", "600000"});
-    held_.waitForStarted(5000);
-}
-
-void GameOnWayland::releaseKeys()
-{
-    end(held_);
 }
 
 bool GameOnWayland::endsNormally()

@@ -55,13 +55,9 @@ public:
     // Moves the pointer there and presses and releases the left button.
     void click(QPoint onScreen);
     void clickCell(int cell);
-    // wtype's own arguments, e.g. {"-M", "alt", "-k", "zcaron", "-m", "alt"}.
-    // wtype's keyboard leaves the seat when it ends, and the window loses
-    // the keyboard with it, which closes an open menu: `keys` waits for its
-    // end, `holdKeys` keeps the keyboard until the next keys or pointer.
+    // wtype's own arguments, e.g. {"-M", "alt", "-k", "zcaron", "-m", "alt"};
+    // returns once wtype has sent them.
     void keys(const QStringList& arguments);
-    void holdKeys(const QStringList& arguments);
-    void releaseKeys();
 
     bool running() const { return game_.state() == QProcess::Running; }
     // Waits a few seconds for the game to end; whether it ended with status 0.
@@ -75,7 +71,11 @@ private:
     TempFolder folder_;
     QProcess game_;
     QProcess pointer_;
-    QProcess held_;  // a wtype keeping its keyboard
+    // The seat's own keyboard, an idle wtype, there for the whole test as a
+    // desktop's is. Without it each wtype's keyboard would leave the seat as
+    // it ends, taking the keyboard from the window (which closes an open
+    // menu, in any Qt program) and making the next one bind a keyboard anew.
+    QProcess keyboard_;
     std::optional<FacePictures> pictures_;
     QRect main_;
 };

@@ -163,20 +163,18 @@ TEST_F(Wayland, TheKeysTurnTheCardUnderTheFrame)
 
 struct MenuCase {
     const char* name;
-    int altP;              // Alt+P presses before, each with a keyboard of its own
-    QStringList wayland;   // wtype's arguments, held while the menu shows
-    QStringList x;         // xdotool's keys for the same menu
+    QStringList wayland;  // wtype's arguments
+    QStringList x;        // xdotool's keys for the same
 };
 
 const QStringList kAltZcaron = {"-M", "alt", "-k", "zcaron", "-m", "alt"};
 const QStringList kAltP = {"-M", "alt", "-k", "p", "-m", "alt"};
 
-// "&Parinktys" and "&Pagalba" share their access key: each Alt+P opens
-// the other one.
+// "&Parinktys" and "&Pagalba" share their access key: Alt+P opens the first.
 const MenuCase kMenuCases[] = {
-    {"Zaidimas", 0, kAltZcaron, {"alt+zcaron"}},
-    {"Parinktys", 0, kAltP, {"alt+p"}},
-    {"Pagalba", 1, kAltP, {"alt+p", "Right"}},
+    {"Zaidimas", kAltZcaron, {"alt+zcaron"}},
+    {"Parinktys", kAltP, {"alt+p"}},
+    {"Pagalba", kAltP + QStringList{"-k", "Right"}, {"alt+p", "Right"}},
 };
 
 void PrintTo(const MenuCase& c, std::ostream* out)
@@ -192,18 +190,14 @@ TEST_P(WaylandMenu, OpensByAltAndItsLetterAsOnX)
     GameOnWayland game;
     START_OR_SKIP(game);
     const int menuBar = game.mainWindow().height() - 171;
-    for (int i = 0; i < c.altP; ++i) {
-        game.holdKeys(kAltP);
-        ASSERT_TRUE(GameOnScreen::waitFor([&] { return menuShows(game.screen(), game.client(), menuBar); }, 10s));
-        game.releaseKeys();
-        ASSERT_TRUE(GameOnScreen::waitFor([&] { return !menuShows(game.screen(), game.client(), menuBar); }, 10s));
-    }
-    game.holdKeys(c.wayland);
+    game.keys(c.wayland);
     QImage wayland;
     ASSERT_TRUE(GameOnScreen::waitFor([&] { return menuShows(wayland = game.screen(), game.client(), menuBar); }, 10s))
         << "no menu opened";
     const OnX x = showOnX(1, c.x, [&](const QImage& screen, QPoint client) { return menuShows(screen, client, menuBar); });
     EXPECT_EQ(differences(x, wayland, game.client()), "");
+    // It stays open until a key or click closes it, as on X.
+    EXPECT_TRUE(menuShows(game.screen(), game.client(), menuBar));
 }
 
 INSTANTIATE_TEST_SUITE_P(Menus, WaylandMenu, ::testing::ValuesIn(kMenuCases),
@@ -212,8 +206,8 @@ INSTANTIATE_TEST_SUITE_P(Menus, WaylandMenu, ::testing::ValuesIn(kMenuCases),
 TEST_F(Wayland, AMenuItemByItsLetterRunsItsCommand)
 {
     START_OR_SKIP(game);
-    game.keys(kAltP);  // "Parinktys", closed as the keyboard goes
-    game.keys(kAltP + QStringList{"-k", "a"});  // "Pagalba", "Apie.."
+    game.keys(kAltP + QStringList{"-k", "Right"});  // "Parinktys", then "Pagalba"
+    game.keys({"-k", "a"});                         // "Apie..", from the open menu
     EXPECT_TRUE(GameOnScreen::waitFor([&] { return game.window("Apie žaidimą").has_value(); }, 10s))
         << "no about window";
     game.keys({"-k", "Return"});  // its "Gerai"
