@@ -5,6 +5,8 @@
 #include <QEvent>
 #include <QFrame>
 #include <QLayout>
+#include <QMenu>
+#include <QPainter>
 #include <QProxyStyle>
 #include <QScreen>
 #include <QStyleFactory>
@@ -17,29 +19,186 @@ namespace vinkora {
 
 namespace {
 
-// Qt's own controls measured by the zoom: frames, margins, indicators, icons.
+// Qt's own controls at a zoom: measured as at 1x and drawn as at 1x, in the
+// windows' bitmap font, then enlarged in whole pixels, so that a menu, a
+// button or a box is its 1x picture seen through a magnifier. Margins and
+// frames that Qt lays out from the metrics grow by the factor.
 class ZoomStyle final : public QProxyStyle {
 public:
-    using QProxyStyle::QProxyStyle;
+    explicit ZoomStyle(const QString& name) : QProxyStyle(name), plain_(QStyleFactory::create(name))
+    {
+        plain_->setParent(this);
+    }
+
+    QStyle& plain() const { return *plain_; }
 
     int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override
     {
-        return QProxyStyle::pixelMetric(metric, option, widget) * Zoom::instance().factor();
+        return QProxyStyle::pixelMetric(metric, option, widget) * factor();
     }
 
-    // Fusion keeps a fixed gap between a menu item's text and its shortcut.
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* data) const override
+    {
+        // The game's buttons carry their caption only.
+        if (hint == SH_DialogButtonBox_ButtonsHaveIcons)
+            return 0;
+        return QProxyStyle::styleHint(hint, option, widget, data);
+    }
+
     QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
                            const QWidget* widget) const override
     {
-        QSize result = QProxyStyle::sizeFromContents(type, option, size, widget);
-        const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
-        if (type == CT_MenuItem && item && item->text.contains(QLatin1Char('\t')))
-            result.rwidth() += kShortcutGap * (Zoom::instance().factor() - 1);
-        return result;
+        const int k = factor();
+        if (k == 1)
+            return QProxyStyle::sizeFromContents(type, option, size, widget);
+        const QFontMetrics plainMetrics(windowFont());
+        if (const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+            item && (type == CT_MenuItem || type == CT_MenuBarItem)) {
+            QStyleOptionMenuItem one = plainItem(*item, widget);
+            const QString text = item->text.left(item->text.indexOf(QLatin1Char('\t')));
+            QSize contents = type == CT_MenuBarItem ? plainMetrics.size(Qt::TextShowMnemonic, text)
+                                                    : QSize(plainMetrics.boundingRect(QRect(), Qt::TextSingleLine |
+                                                                                             Qt::TextShowMnemonic, text)
+                                                                .width(),
+                                                            plainMetrics.height());
+            if (item->menuItemType == QStyleOptionMenuItem::Separator)
+                contents = size / k;
+            QSize result = plain_->sizeFromContents(type, &one, contents, widget) * k;
+            // The menu adds the widest shortcut as measured in its own font:
+            // make the sum what the magnified 1x menu has.
+            if (type == CT_MenuItem)
+                result.rwidth() += shortcutWidth(widget, plainMetrics) * k - shortcutWidth(widget, item->fontMetrics);
+            return result;
+        }
+        if (const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option); button && type == CT_PushButton) {
+            QStyleOptionButton one = *button;
+            one.rect = shrunk(button->rect, k);
+            one.fontMetrics = plainMetrics;
+            one.iconSize /= k;
+            QSize contents = plainMetrics.size(Qt::TextShowMnemonic, button->text.isEmpty() ? QStringLiteral("XXXX")
+                                                                                              : button->text);
+            if (!button->icon.isNull())
+                contents = QSize(contents.width() + one.iconSize.width() + 4,
+                                 std::max(contents.height(), one.iconSize.height()));
+            return plain_->sizeFromContents(type, &one, contents, widget) * k;
+        }
+        return QProxyStyle::sizeFromContents(type, option, size, widget);
+    }
+
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override
+    {
+        const int k = factor();
+        if (k > 1) {
+            if (const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+                item && (element == CE_MenuItem || element == CE_MenuEmptyArea || element == CE_MenuBarItem ||
+                         element == CE_MenuBarEmptyArea)) {
+                QStyleOptionMenuItem one = plainItem(*item, widget);
+                magnify(*painter, one, k, [&](QPainter& p) { plain_->drawControl(element, &one, &p, widget); });
+                return;
+            }
+            if (const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
+                button && element == CE_PushButton) {
+                QStyleOptionButton one = *button;
+                one.fontMetrics = QFontMetrics(windowFont());
+                one.iconSize /= k;
+                magnify(*painter, one, k, [&](QPainter& p) { plain_->drawControl(element, &one, &p, widget); });
+                return;
+            }
+        }
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override
+    {
+        const int k = factor();
+        if (k > 1 && (element == PE_PanelMenu || element == PE_FrameMenu || element == PE_PanelMenuBar)) {
+            if (const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option)) {
+                QStyleOptionMenuItem one = plainItem(*item, widget);
+                magnify(*painter, one, k, [&](QPainter& p) { plain_->drawPrimitive(element, &one, &p, widget); });
+                return;
+            }
+            if (const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(option)) {
+                QStyleOptionFrame one = *frame;
+                one.lineWidth /= k;
+                one.midLineWidth /= k;
+                magnify(*painter, one, k, [&](QPainter& p) { plain_->drawPrimitive(element, &one, &p, widget); });
+                return;
+            }
+            QStyleOption one = *option;
+            magnify(*painter, one, k, [&](QPainter& p) { plain_->drawPrimitive(element, &one, &p, widget); });
+            return;
+        }
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
     }
 
 private:
-    static constexpr int kShortcutGap = 24;
+    static int factor() { return Zoom::instance().factor(); }
+
+    // A rectangle of the zoomed layout in 1x pixels, rounded out.
+    static QRect shrunk(const QRect& rect, int k)
+    {
+        const QPoint topLeft(rect.left() / k, rect.top() / k);
+        return {topLeft, QSize((rect.width() + k - 1) / k, (rect.height() + k - 1) / k)};
+    }
+
+    // The widest shortcut among a menu's items, in the given font.
+    static int shortcutWidth(const QWidget* menu, const QFontMetrics& metrics)
+    {
+        int widest = 0;
+        if (!qobject_cast<const QMenu*>(menu))
+            return 0;
+        for (const QAction* action : menu->actions()) {
+            const QString text = action->text();
+            const qsizetype tab = text.indexOf(QLatin1Char('\t'));
+            const QString shortcut = tab >= 0 ? text.mid(tab + 1) : action->shortcut().toString(QKeySequence::NativeText);
+            if (!action->isSeparator() && action->isVisible() && !shortcut.isEmpty())
+                widest = std::max(widest, metrics.horizontalAdvance(shortcut));
+        }
+        return widest;
+    }
+
+    QStyleOptionMenuItem plainItem(const QStyleOptionMenuItem& item, const QWidget* widget) const
+    {
+        const int k = factor();
+        QStyleOptionMenuItem one = item;
+        one.font = windowFont();
+        one.fontMetrics = QFontMetrics(one.font);
+        one.menuRect = shrunk(item.menuRect, k);
+        one.maxIconWidth = item.maxIconWidth / k;
+        if (item.reservedShortcutWidth > 0)
+            one.reservedShortcutWidth = shortcutWidth(widget, one.fontMetrics);
+        return one;
+    }
+
+    // Draws `draw` as at 1x, the option's rectangle made 1x, and enlarges it
+    // over the zoomed rectangle in whole pixels.
+    template <typename Draw>
+    static void magnify(QPainter& painter, QStyleOption& one, int k, Draw draw)
+    {
+        const QRect target = one.rect;
+        one.rect = shrunk(target, k);
+        if (one.rect.isEmpty())
+            return;
+        QImage image(one.rect.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        {
+            QPainter p(&image);
+            p.translate(-one.rect.topLeft());
+            p.setFont(windowFont());
+            p.setPen(painter.pen());
+            p.setBrush(painter.brush());
+            draw(p);
+        }
+        painter.save();
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+        painter.drawImage(QRect(one.rect.topLeft() * k, one.rect.size() * k), image);
+        painter.restore();
+    }
+
+    QStyle* plain_;
 };
 
 QRect unzoomed(const QRect& geometry, int factor)
@@ -241,11 +400,24 @@ void SetLineWidth(QFrame& frame, int width)
     placement.apply();
 }
 
+void PaintEnlarged(QWidget& control, const std::function<void(QPainter& painter, const QRect& plain)>& draw)
+{
+    QImage picture(PlaceOf(control).size(), QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    {
+        QPainter painter(&picture);
+        draw(painter, picture.rect());
+    }
+    QPainter painter(&control);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.drawImage(control.rect(), picture);
+}
+
 QStyle& PlainStyle(const QWidget& control)
 {
     QStyle* style = control.style();
     if (auto* zoomed = dynamic_cast<ZoomStyle*>(style))
-        return *zoomed->baseStyle();
+        return zoomed->plain();
     return *style;
 }
 

@@ -5,9 +5,11 @@
 #include <QPointer>
 #include <QRect>
 #include <QSize>
+#include <functional>
 #include <vector>
 
 class QFrame;
+class QPainter;
 class QStyle;
 class QWidget;
 
@@ -74,6 +76,10 @@ QRect PlaceOf(const QWidget& control);
 void FixSize(QWidget& widget, QSize size);
 // A frame's line width in definition pixels.
 void SetLineWidth(QFrame& frame, int width);
+
+// Paints a control as `draw` paints it at 1x, on a transparent ground the
+// size of its place, enlarged in whole pixels.
+void PaintEnlarged(QWidget& control, const std::function<void(QPainter& painter, const QRect& plain)>& draw);
 
 // The style as it draws at 1x, for a control that draws its 1x look and
 // enlarges it in whole pixels.

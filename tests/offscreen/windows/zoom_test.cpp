@@ -5,6 +5,7 @@
 
 #include <QAccessible>
 #include <QFrame>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
@@ -15,6 +16,7 @@
 #include "offscreen/access/keyboard_rig.h"
 #include "ui/toolkit/auto_size_label.h"
 #include "ui/toolkit/bell.h"
+#include "ui/toolkit/error_box.h"
 #include "ui/toolkit/error_handler.h"
 #include "ui/toolkit/face_button.h"
 #include "ui/toolkit/zoom.h"
@@ -72,28 +74,6 @@ std::string blockFault(const QImage& plain, const QImage& zoomed, int k, const s
     return "";
 }
 
-// The widest run of columns without dark ink between the first and last
-// column that has some, within the area.
-int widestGap(const QImage& picture, const QRect& area)
-{
-    int first = -1, last = -1, widest = 0, run = 0;
-    for (int x = area.left(); x <= area.right(); ++x) {
-        bool ink = false;
-        for (int y = area.top(); y <= area.bottom() && !ink; ++y)
-            ink = qGray(picture.pixel(x, y)) < 128;
-        if (!ink) {
-            ++run;
-            continue;
-        }
-        if (first >= 0)
-            widest = std::max(widest, run);
-        first = first < 0 ? x : first;
-        last = x;
-        run = 0;
-    }
-    return last > first ? widest : 0;
-}
-
 TEST_P(Zoomed, TheMainWindowGrowsByTheFactorInPlaceAndInWholePixels)
 {
     WindowRig rig;
@@ -115,18 +95,7 @@ TEST_P(Zoomed, TheMainWindowGrowsByTheFactorInPlaceAndInWholePixels)
     EXPECT_EQ(form.Panel1->geometry(), times({-1, 40, 210, 17}, k));
     EXPECT_EQ(form.Panel1->lineWidth(), k);
     EXPECT_EQ(form.ToolBar1->geometry(), times({0, 0, 201, 1}, k));
-    // The menus in a font k times the size.
-    EXPECT_EQ(form.menuBar()->font().pixelSize(), 11 * k);
-    EXPECT_EQ(form.Zynynas1->font().pixelSize(), 11 * k);
-    EXPECT_GE(form.menuBar()->height(), plainMenu * k * 3 / 4);
-
-    // "Kaip žaisti" and its shortcut F1 stay apart: the widest blank run
-    // between the first item's ink grows with the text.
-    form.Zynynas1->popup(form.mapToGlobal(QPoint(0, 0)));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.Zynynas1));
-    const QImage menu = form.Zynynas1->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    form.Zynynas1->hide();
-    EXPECT_GE(widestGap(menu, form.Zynynas1->actionGeometry(form.Kaipzaisti1)), 12 * k);
+    EXPECT_EQ(form.menuBar()->height(), plainMenu * k);
 
     // Pictures, the face button, the bar and the green in blocks; the
     // figures' serif is drawn at the scaled size.
@@ -138,6 +107,32 @@ TEST_P(Zoomed, TheMainWindowGrowsByTheFactorInPlaceAndInWholePixels)
     EXPECT_EQ(form.menuBar()->height(), plainMenu);
 }
 
+// Each menu, the bar and its popups, is its 1x picture enlarged: every
+// item whole, with its check mark and the F1 after "Kaip žaisti".
+TEST_P(Zoomed, TheMenusAreTheirPlainPicturesEnlarged)
+{
+    WindowRig rig;
+    TForm1& form = rig.open();
+    const auto popupPicture = [&](QMenu* menu) {
+        menu->popup(form.mapToGlobal(QPoint(0, 0)));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(menu));
+        const QImage picture = menu->grab().toImage();
+        menu->hide();
+        return picture;
+    };
+    std::vector<QImage> plain;
+    for (QMenu* menu : {form.Zaidimas1, form.Parinktys1, form.Zynynas1})
+        plain.push_back(popupPicture(menu));
+    const QImage plainBar = form.menuBar()->grab().toImage();
+    ASSERT_TRUE(zoom().setFactor(factor()));
+    EXPECT_EQ(blockFault(plainBar, form.menuBar()->grab().toImage(), factor()), "");
+    std::size_t i = 0;
+    for (QMenu* menu : {form.Zaidimas1, form.Parinktys1, form.Zynynas1}) {
+        SCOPED_TRACE(menu->objectName().toStdString());
+        EXPECT_EQ(blockFault(plain[i++], popupPicture(menu), factor()), "");
+    }
+}
+
 struct Dialog {
     const char* name;
     std::function<std::unique_ptr<QDialog>()> make;
@@ -147,39 +142,54 @@ struct Dialog {
 
 class ZoomedDialog : public Zoomed {};
 
-TEST_P(ZoomedDialog, EachWindowGrowsByTheFactorInWholePixels)
+TEST_P(ZoomedDialog, EachWindowIsItsPlainPictureEnlarged)
 {
-    BestFiveRig files;  // no result waiting, the reset table
-    files.lastResult("");
+    BestFiveRig files;
     files.table(kResetTable);
+    const auto typed = [](std::unique_ptr<TOKRightDlg> window) {
+        window->Edit1->setText(QStringLiteral("Žana"));
+        return window;
+    };
     const Dialog dialogs[] = {
-        {"help", [] { return std::make_unique<TOKBottomDlg>(); }, {313, 214}, {{119, 180, 75, 25}}},
-        {"about", [] { return std::make_unique<TOKBottomDlg1>(); }, {313, 322},
-         {{119, 292, 75, 25}, {0, 224, 313, 19}}},
-        {"best five", [&files] { return std::make_unique<TOKRightDlg>(files.variables); }, {322, 272},
-         {{32, 232, 257, 25}, {12, 16, 298, 32}}},
+        {"help", [] { return std::make_unique<TOKBottomDlg>(); }, {313, 214}, {}},
+        {"about", [] { return std::make_unique<TOKBottomDlg1>(); }, {313, 322}, {{0, 224, 313, 19}}},
+        {"best five",
+         [&files] {
+             files.lastResult("");  // no result waiting
+             return std::make_unique<TOKRightDlg>(files.variables);
+         },
+         {322, 272}, {{12, 16, 298, 32}}},
+        {"best five, a name typed",
+         [&files, typed] {
+             files.lastResult("50\r\n20\r\n");  // it enters at row 1, the name box on it
+             return typed(std::make_unique<TOKRightDlg>(files.variables));
+         },
+         {322, 272}, {{12, 16, 298, 32}}},
+        {"error box", [] { return std::make_unique<ErrorBox>(QStringLiteral("Cannot open file paveiksliukai\\chem16.bmp.")); },
+         {}, {}},
     };
     for (const Dialog& dialog : dialogs) {
         SCOPED_TRACE(dialog.name);
         ASSERT_TRUE(zoom().setFactor(1));
         const auto window = dialog.make();
         const QImage plain = window->grab().toImage();
+        const QSize client = dialog.client.isValid() ? dialog.client : window->size();
         ASSERT_TRUE(zoom().setFactor(factor()));
         const int k = factor();
-        EXPECT_EQ(window->size(), dialog.client * k);
-        EXPECT_EQ(window->minimumSize(), dialog.client * k);
-        EXPECT_EQ(window->maximumSize(), dialog.client * k);
+        EXPECT_EQ(window->size(), client * k);
+        EXPECT_EQ(window->minimumSize(), client * k);
+        EXPECT_EQ(window->maximumSize(), client * k);
         for (const QFrame* frame : window->findChildren<QFrame*>(QStringLiteral("Bevel1")))
             EXPECT_EQ(frame->lineWidth(), k);
         for (const QPushButton* button : window->findChildren<QPushButton*>()) {
-            EXPECT_EQ(button->font().pixelSize(), 11 * k) << button->objectName().toStdString();
             EXPECT_TRUE(QRect(QPoint(0, 0), window->size()).contains(button->geometry()));
+            EXPECT_TRUE(button->icon().isNull()) << "a caption only";
         }
         EXPECT_EQ(blockFault(plain, window->grab().toImage(), k, dialog.scalable), "");
 
         // Made afresh at the zoom, it is what the zoom made of the old one.
         const auto fresh = dialog.make();
-        EXPECT_EQ(fresh->size(), dialog.client * k);
+        EXPECT_EQ(fresh->size(), client * k);
         EXPECT_EQ(blockFault(plain, fresh->grab().toImage(), k, dialog.scalable), "");
     }
 }
@@ -356,29 +366,22 @@ TEST_F(ZoomKeys, TheWindowMovesOnlyAsFarAsTheScreenNeeds)
     EXPECT_EQ(form.pos(), moved) << "it stays where the zoom moved it";
 }
 
-// The default handler's box: its text in the controls' font at the zoom,
-// and the box as much larger.
+// The default handler's box follows the zoom in force: k times its 1x size.
 TEST_F(ZoomKeys, AMessageBoxGrowsWithTheZoom)
 {
     WindowRig rig;
     rig.open();
     QSize plain;
-    for (const int k : {1, 2}) {
+    for (const int k : {1, 2, 3}) {
         ASSERT_TRUE(zoom().setFactor(k));
         ModalScript script;
         QSize size;
-        int pixels = 0;
-        script.then([&](QDialog& box) {
-            size = box.size();
-            pixels = box.font().pixelSize();
-        });
+        script.then([&](QDialog& box) { size = box.size(); });
         showError(QStringLiteral("Cannot open file paveiksliukai\\knopka.bmp"));
         ASSERT_EQ(script.openings().size(), 1u);
-        EXPECT_EQ(pixels, 11 * k);
         if (k == 1)
             plain = size;
-        else
-            EXPECT_GE(size.width(), plain.width() * 3 / 2) << plain.width() << " at 1x, " << size.width();
+        EXPECT_EQ(size, plain * k);
     }
 }
 
