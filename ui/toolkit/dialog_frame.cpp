@@ -7,13 +7,17 @@
 
 namespace vinkora {
 
-void SetDialogFrame(QDialog& window, const QString& caption, QSize client)
+void SetBoxFrame(QDialog& window, const QString& caption, QSize client)
 {
     window.setWindowTitle(caption);
     window.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint);
-    // The font is the application's, which follows the zoom.
     FixSize(window, client);
+}
+
+void SetDialogFrame(QDialog& window, const QString& caption, QSize client)
+{
+    SetBoxFrame(window, caption, client);
     Zoom::instance().addWindow(window, client);
 }
 

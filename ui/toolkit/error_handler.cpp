@@ -1,10 +1,10 @@
 #include "ui/toolkit/error_handler.h"
 
 #include <QApplication>
-#include <QMessageBox>
 #include <QtGlobal>
 
 #include "errors/error.h"
+#include "ui/toolkit/error_box.h"
 
 namespace vinkora {
 
@@ -36,9 +36,7 @@ QString withFullStop(const QString& message)
 
 void showError(const QString& message)
 {
-    QMessageBox box(QMessageBox::Critical, QGuiApplication::applicationDisplayName(),
-                    withFullStop(message), QMessageBox::Ok, QApplication::activeWindow());
-    box.setTextFormat(Qt::PlainText);
+    ErrorBox box(withFullStop(message), QApplication::activeWindow());
     box.exec();
 }
 

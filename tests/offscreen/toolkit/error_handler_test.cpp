@@ -2,11 +2,12 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
 
 #include "errors/error.h"
 #include "support/error_recorder.h"
+#include "ui/toolkit/error_box.h"
 #include "ui/toolkit/error_handler.h"
 
 namespace vinkora::testing {
@@ -123,9 +124,8 @@ TEST(ErrorHandler, PresentersStackAndAnEmptyOneIsNotCalled)
 struct SeenBox {
     bool found = false;
     QString title, text;
-    Qt::TextFormat format = Qt::AutoText;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    QMessageBox::StandardButtons buttons;
+    bool icon = false;
+    QString button;
     int buttonCount = 0;
 };
 
@@ -133,7 +133,7 @@ SeenBox showAndClose(const std::function<void()>& show)
 {
     SeenBox seen;
     QTimer::singleShot(0, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        auto* box = qobject_cast<ErrorBox*>(QApplication::activeModalWidget());
         if (!box) {
             if (QWidget* other = QApplication::activeModalWidget())
                 other->close();
@@ -142,14 +142,10 @@ SeenBox showAndClose(const std::function<void()>& show)
         seen.found = true;
         seen.title = box->windowTitle();
         seen.text = box->text();
-        seen.format = box->textFormat();
-        seen.icon = box->icon();
-        seen.buttons = box->standardButtons();
-        seen.buttonCount = static_cast<int>(box->buttons().size());
-        if (QAbstractButton* ok = box->button(QMessageBox::Ok))
-            ok->click();
-        else
-            box->close();
+        seen.icon = !box->icon().isNull();
+        seen.button = box->okButton()->text();
+        seen.buttonCount = static_cast<int>(box->findChildren<QPushButton*>().size());
+        box->okButton()->click();
     });
     show();
     return seen;
@@ -168,9 +164,8 @@ TEST(ErrorHandler, DefaultPresenterShowsAModalErrorBox)
     ASSERT_TRUE(seen.found);
     EXPECT_EQ(seen.title, "Vinkora");
     EXPECT_EQ(seen.text, "Cannot open file <b>x</b>.bmp.");
-    EXPECT_EQ(seen.format, Qt::PlainText);
-    EXPECT_EQ(seen.icon, QMessageBox::Critical);
-    EXPECT_EQ(seen.buttons, QMessageBox::Ok);
+    EXPECT_TRUE(seen.icon);
+    EXPECT_EQ(seen.button, "OK");
     EXPECT_EQ(seen.buttonCount, 1);
 }
 

@@ -4,7 +4,6 @@
 // does not.
 
 #include <QApplication>
-#include <QMessageBox>
 #include <QPushButton>
 #include <functional>
 #include <gtest/gtest.h>
@@ -16,6 +15,7 @@
 #include "ui/windows/about_window.h"
 #include "ui/toolkit/auto_size_label.h"
 #include "ui/windows/best_five_window.h"
+#include "ui/toolkit/error_box.h"
 #include "ui/toolkit/error_handler.h"
 #include "ui/windows/help_window.h"
 #include "window_rig.h"
@@ -46,7 +46,7 @@ const Opener kOpeners[] = {
     {"helpByF1", [](TForm1& form) { press(form.windowHandle(), Qt::Key_F1); }, typeid(TOKBottomDlg)},
     {"about", [](TForm1& form) { form.apie1->trigger(); }, typeid(TOKBottomDlg1)},
     {"bestFive", [](TForm1& form) { form.geriausi1->trigger(); }, typeid(TOKRightDlg)},
-    {"errorBox", [](TForm1&) { showError("Cannot open file paveiksliukai\\chem16.bmp"); }, typeid(QMessageBox)},
+    {"errorBox", [](TForm1&) { showError("Cannot open file paveiksliukai\\chem16.bmp"); }, typeid(ErrorBox)},
 };
 
 class F1UnderAModalWindow : public ::testing::TestWithParam<Opener> {};
