@@ -14,6 +14,7 @@
 #include "ui/toolkit/error_handler.h"
 #include "ui/toolkit/etched_frame.h"
 #include "ui/toolkit/fonts.h"
+#include "ui/toolkit/name_box.h"
 #include "ui/toolkit/zoom.h"
 
 namespace vinkora {
@@ -29,7 +30,7 @@ enum class Face { Window, Title };
 
 // The member a control is kept in; its type is the control's kind.
 using Slot = std::variant<EtchedFrame* TOKRightDlg::*, AutoSizeLabel* TOKRightDlg::*,
-                          QLineEdit* TOKRightDlg::*, QPushButton* TOKRightDlg::*>;
+                          NameBox* TOKRightDlg::*, QPushButton* TOKRightDlg::*>;
 
 struct Control {
     Slot slot;
@@ -116,7 +117,7 @@ void setUp(AutoSizeLabel& label, const Control& entry)
     label.setCaption(QString::fromUtf8(entry.caption));
 }
 
-void setUp(QLineEdit& edit, const Control&)
+void setUp(NameBox& edit, const Control&)
 {
     edit.setValidator(new NameValidator(&edit));
     edit.setAccessibleName(QStringLiteral("Vardas"));  // what a screen reader calls the box, after its column
@@ -132,7 +133,7 @@ void setUp(QPushButton& button, const Control& entry)
 
 bool isWindowed(const Slot& slot)
 {
-    return std::holds_alternative<QLineEdit* TOKRightDlg::*>(slot) ||
+    return std::holds_alternative<NameBox* TOKRightDlg::*>(slot) ||
            std::holds_alternative<QPushButton* TOKRightDlg::*>(slot);
 }
 

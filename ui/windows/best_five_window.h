@@ -4,8 +4,8 @@
 
 #include "results/best_five.h"
 #include "results/best_five_files.h"
+#include "ui/toolkit/name_box.h"
 
-class QLineEdit;
 class QPushButton;
 
 namespace vinkora {
@@ -43,7 +43,7 @@ public:
     AutoSizeLabel* Label8 = nullptr;
     AutoSizeLabel* Label9 = nullptr;
     AutoSizeLabel* Label10 = nullptr;
-    QLineEdit* Edit1 = nullptr;
+    NameBox* Edit1 = nullptr;
     QPushButton* Button1 = nullptr;
     AutoSizeLabel* vardas1 = nullptr;
     AutoSizeLabel* vardas2 = nullptr;
