@@ -39,18 +39,16 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override
     {
-        // Each ring a definition pixel wide, at a zoom as many screen pixels.
-        QPainter painter(this);
-        const int line = Zoomed(1);
-        const auto ring = [&](int inset, QColor colour) {
-            const QRect r = rect().adjusted(inset, inset, -inset, -inset);
-            painter.fillRect(r.left(), r.top(), r.width(), line, colour);
-            painter.fillRect(r.left(), r.bottom() - line + 1, r.width(), line, colour);
-            painter.fillRect(r.left(), r.top(), line, r.height(), colour);
-            painter.fillRect(r.right() - line + 1, r.top(), line, r.height(), colour);
-        };
-        ring(0, QColor(255, 255, 0));
-        ring(line, QColor(0, 0, 0));
+        // Each ring a definition pixel wide.
+        PaintEnlarged(*this, [](QPainter& painter, const QRect& all) {
+            const auto ring = [&](int inset, QColor colour) {
+                const QRect r = all.adjusted(inset, inset, -inset, -inset);
+                painter.setPen(colour);
+                painter.drawRect(r.adjusted(0, 0, -1, -1));
+            };
+            ring(0, QColor(255, 255, 0));
+            ring(1, QColor(0, 0, 0));
+        });
     }
 };
 
