@@ -44,6 +44,14 @@ int main(int argc, char** argv)
     QApplication::setStyle(QStyleFactory::create("Fusion"));
     QApplication::setWindowIcon(QIcon(":/pictures/vinkora.ico"));
 
+    // The player's zoom from the last run, before any window or box is made,
+    // so that a box raised at start-up shows at it too; on a screen that can
+    // no longer fit it, the largest that fits.
+    Zoom& zoom = Zoom::instance();
+    AddGameWindowsToZoom();
+    zoom.setFactor(std::min(RememberedZoom(), zoom.largest()));
+    QObject::connect(&zoom, &Zoom::changed, [](int factor) { RememberZoom(factor); });
+
     TForm1 Form1(state, {random});  // its creation deals the first game
     // The three dialogs are built once, hidden, and never shown: the menu and
     // a win build fresh ones. The best-five window is built for what its
@@ -53,12 +61,6 @@ int main(int argc, char** argv)
     TOKRightDlg OKRightDlg(Form1.bestFive(), &Form1);
     TOKBottomDlg OKBottomDlg(&Form1);
     TOKBottomDlg1 OKBottomDlg1(&Form1);
-
-    // The player's zoom from the last run, once every window is known; on a
-    // screen that can no longer fit it, the largest that fits.
-    Zoom& zoom = Zoom::instance();
-    zoom.setFactor(std::min(RememberedZoom(), zoom.largest()));
-    QObject::connect(&zoom, &Zoom::changed, [](int factor) { RememberZoom(factor); });
 
     Form1.show();
     return QApplication::exec();

@@ -31,7 +31,6 @@ namespace vinkora {
 namespace {
 
 constexpr QPoint kWindowPosition{185, 101};
-constexpr QSize kClientSize{201, 171};
 const QColor kGreen{0, 128, 0};
 const QColor kRed{255, 0, 0};
 const QColor kBlack{0, 0, 0};
@@ -82,16 +81,20 @@ TForm1::TForm1(GameState& state, Services services, QWidget* parent)
     adjustSize();  // its size known before it shows, for the zoom's reach
     move(kWindowPosition);
     AddZoomKeys(*this);
-    // Every zoom fits the windows the menu opens as well.
-    Zoom& zoom = Zoom::instance();
-    zoom.addWindow(*this, kClientSize);
-    for (const QSize client : {TOKBottomDlg::kClientSize, TOKBottomDlg1::kClientSize, TOKRightDlg::kClientSize})
-        zoom.addWindow(client);
+    AddGameWindowsToZoom();
+    Zoom::instance().addWindow(*this, kClientSize);
     KeepOnScreenThroughZoom(*this);
     guarded([this] { forumas(); });
 }
 
 TForm1::~TForm1() = default;
+
+void AddGameWindowsToZoom()
+{
+    for (const QSize client :
+         {TForm1::kClientSize, TOKBottomDlg::kClientSize, TOKBottomDlg1::kClientSize, TOKRightDlg::kClientSize})
+        Zoom::instance().addWindow(client);
+}
 
 void TForm1::buildClient()
 {

@@ -37,6 +37,8 @@ public:
         WinActions* win = nullptr;
     };
 
+    static constexpr QSize kClientSize{201, 171};
+
     TForm1(GameState& state, Services services, QWidget* parent = nullptr);
     ~TForm1() override;
 
@@ -114,5 +116,9 @@ private:
     CardBoard board_;  // after the timers: it holds on to them
     BestFiveVariables bestFive_;
 };
+
+// Every window of the game, by its client area: each zoom is to fit them
+// all, the windows the menu opens as well as the main one.
+void AddGameWindowsToZoom();
 
 }  // namespace vinkora
