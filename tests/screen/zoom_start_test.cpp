@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QProcess>
 #include <gtest/gtest.h>
+#include <map>
+#include <optional>
 
 #include "support/board_on_screen.h"
 #include "support/game_on_screen.h"
@@ -28,6 +30,50 @@ public:
     // board drawn in blocks of `scale`; "" when it shows so, with every cell.
     std::string start(const QByteArray& kept, int scale, const QString& qtScale = {})
     {
+        if (std::string fault = launch(kept, qtScale); !fault.empty())
+            return fault;
+        return waitFor(scale);
+    }
+
+    // Starts the game without one of its pictures, "" once it runs.
+    std::string launchWithout(const QString& picture, const QByteArray& kept)
+    {
+        missing_ = picture;
+        return launch(kept, {});
+    }
+
+    // The one window titled Vinkora that shows, the box at start-up, in its
+    // place on the screen.
+    std::optional<QRect> shownWindow()
+    {
+        std::optional<QRect> found;
+        GameOnScreen::waitFor(
+            [&] {
+                QProcess tool;
+                tool.setProcessEnvironment(server_.environment());
+                tool.start(QStringLiteral(VINKORA_XDOTOOL),
+                           {"search", "--onlyvisible", "--name", "^Vinkora$", "getwindowgeometry", "--shell", "%@"});
+                if (!tool.waitForFinished(5000))
+                    tool.kill();
+                std::map<QString, int> values;
+                for (const QString& line : QString::fromLatin1(tool.readAllStandardOutput()).split('\n')) {
+                    const QStringList pair = line.split('=');
+                    if (pair.size() == 2)
+                        values[pair[0]] = pair[1].toInt();
+                }
+                if (values.count("WIDTH") && values.count("X"))
+                    found = QRect(values["X"], values["Y"], values["WIDTH"], values["HEIGHT"]);
+                return found.has_value();
+            },
+            std::chrono::seconds(20));
+        return found;
+    }
+
+    QImage grab(const QRect& area) const { return x_.grab(area); }
+
+private:
+    std::string launch(const QByteArray& kept, const QString& qtScale)
+    {
         if (server_.display().isEmpty())
             return "Xvfb did not start";
         QProcessEnvironment env = server_.environment();
@@ -47,13 +93,17 @@ public:
         const QString game = QString::fromStdString(folder_.path("game"));
         if (!QFile::exists(game + "/vinkora") && !CopyFolder(QStringLiteral(VINKORA_STAGE_DIR), game))
             return "the staged game folder could not be copied";
+        if (!missing_.isEmpty() && !QFile::remove(game + "/paveiksliukai/" + missing_))
+            return "the picture could not be taken away";
         game_.setWorkingDirectory(game);
         game_.setProcessEnvironment(env);
         game_.start(game + "/vinkora", {});
         if (!game_.waitForStarted(5000))
             return "the game did not start";
-        return waitFor(scale);
+        return {};
     }
+
+public:
 
     std::string waitFor(int scale)
     {
@@ -78,6 +128,16 @@ public:
         if (windowOnScreen(screen).topLeft() != kWindowPosition * qtScale_)
             return "the window is not at 185,101";
         return {};
+    }
+
+    // Off every window: a button under the pointer is drawn lit.
+    void pointerAway()
+    {
+        QProcess tool;
+        tool.setProcessEnvironment(server_.environment());
+        tool.start(QStringLiteral(VINKORA_XDOTOOL), {"mousemove", "0", "0"});
+        if (!tool.waitForFinished(5000))
+            tool.kill();
     }
 
     void key(const QString& name)
@@ -112,6 +172,7 @@ private:
     QProcess game_;
     QImage back_ = stagedPicture("knopka.bmp");
     int qtScale_ = 1;
+    QString missing_;
 };
 
 TEST(ZoomAtStart, AChangedZoomIsTheNextRunsAndCtrl0TakesItBack)
@@ -127,6 +188,41 @@ TEST(ZoomAtStart, AChangedZoomIsTheNextRunsAndCtrl0TakesItBack)
     ASSERT_EQ(game.waitFor(1), "");
     game.stop();
     ASSERT_EQ(game.start({}, 1), "");
+}
+
+// A box that start-up raises already shows at the kept zoom: its 1x picture
+// with every pixel a 3 x 3 block.
+TEST(ZoomAtStart, TheBoxAtStartUpShowsAtTheKeptZoom)
+{
+    QImage plain;
+    for (const int zoom : {1, 3}) {
+        SCOPED_TRACE("at " + std::to_string(zoom) + "x");
+        GameAtZoom game(QStringLiteral("1280x1024x24"));
+        ASSERT_EQ(game.launchWithout("vinkora1.bmp", "[window]\nzoom=" + QByteArray::number(zoom) + "\n"), "");
+        const std::optional<QRect> box = game.shownWindow();
+        ASSERT_TRUE(box.has_value()) << "no box";
+        game.pointerAway();
+        QImage shown;
+        // Painted once it stands still.
+        GameOnScreen::waitFor(
+            [&] {
+                const QImage seen = game.grab(*box);
+                const bool settled = seen == shown && qGray(seen.pixel(seen.width() / 2, seen.height() / 2)) > 0;
+                shown = seen;
+                return settled;
+            },
+            std::chrono::seconds(5));
+        if (zoom == 1) {
+            plain = shown;
+            continue;
+        }
+        ASSERT_EQ(shown.size(), plain.size() * zoom);
+        int faults = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                faults += shown.pixel(x, y) != plain.pixel(x / zoom, y / zoom);
+        EXPECT_EQ(faults, 0) << "pixels that are not the 1x box enlarged";
+    }
 }
 
 struct Kept {

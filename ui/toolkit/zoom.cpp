@@ -19,6 +19,9 @@ namespace vinkora {
 
 namespace {
 
+// The factor in force, for the style: it draws while the zoom is being made.
+int currentFactor = 1;
+
 // Qt's own controls at a zoom: measured as at 1x and drawn as at 1x, in the
 // windows' bitmap font, then enlarged in whole pixels, so that a menu, a
 // button or a box is its 1x picture seen through a magnifier. Margins and
@@ -135,7 +138,7 @@ public:
     }
 
 private:
-    static int factor() { return Zoom::instance().factor(); }
+    static int factor() { return currentFactor; }
 
     // A rectangle of the zoomed layout in 1x pixels, rounded out.
     static QRect shrunk(const QRect& rect, int k)
@@ -265,6 +268,7 @@ Zoom& Zoom::instance()
 
 Zoom::Zoom()
 {
+    QApplication::setStyle(new ZoomStyle(QApplication::style()->name()));
     applyControlsFont();
 }
 
@@ -348,9 +352,7 @@ bool Zoom::setFactor(int factor)
         return false;
     if (factor == factor_)
         return true;
-    factor_ = factor;
-    if (!dynamic_cast<ZoomStyle*>(QApplication::style()))
-        QApplication::setStyle(new ZoomStyle(QApplication::style()->name()));
+    factor_ = currentFactor = factor;
     applyControlsFont();
     emit rescaled(factor_);
     emit changed(factor_);
