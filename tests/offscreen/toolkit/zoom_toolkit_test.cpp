@@ -3,6 +3,7 @@
 
 #include <QFrame>
 #include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include "picture_files.h"
@@ -11,6 +12,7 @@
 #include "ui/toolkit/etched_frame.h"
 #include "ui/toolkit/face_button.h"
 #include "ui/toolkit/fonts.h"
+#include "ui/toolkit/name_box.h"
 #include "ui/toolkit/zoom.h"
 
 namespace vinkora::testing {
@@ -28,6 +30,19 @@ protected:
 };
 
 QImage enlarged(const QImage& image, int k) { return image.scaled(image.size() * k); }
+
+// How many pixels of two pictures of one size differ, where the second is
+// opaque (what shows through the first's corners is the window's).
+int differingPixels(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+        return -1;
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            count += qAlpha(b.pixel(x, y)) == 255 && (a.pixel(x, y) | 0xff000000) != b.pixel(x, y);
+    return count;
+}
 
 TEST_F(ToolkitZoom, APlaceFollowsTheFactorAndAGeometrySetOtherwiseWins)
 {
@@ -123,6 +138,41 @@ TEST_F(ToolkitZoom, CellsAndTheFaceKeepWhatTheDefinitionsSizeShows)
     face.setGlyph(patternImage(32, 32));
     EXPECT_EQ(face.glyph().size(), QSize(20, 20));
     EXPECT_EQ(face.iconSize(), QSize(40, 40));
+}
+
+// The name box shows its 1x picture enlarged, and a click lands on the text
+// as drawn: a typed name too long for the box keeps its caret in view.
+TEST_F(ToolkitZoom, TheNameBoxIsItsPlainPictureAndTakesClicksWhereItsTextIsDrawn)
+{
+    QWidget window;
+    FixSize(window, {100, 50});
+    NameBox box(&window);
+    Place(box, {10, 10, 57, 21});
+    window.show();
+    box.setFocus();
+    box.setText(QStringLiteral("Žana"));
+    const QImage plain = box.plainPicture();
+    ASSERT_TRUE(Zoom::instance().setFactor(2));
+    EXPECT_EQ(differingPixels(box.plainPicture(), plain), 0) << "the same picture at every zoom";
+    EXPECT_EQ(differingPixels(box.grab().toImage(), enlarged(plain, 2)), 0);
+
+    const QFontMetrics metrics(windowFont());
+    const int textLeft = 4;  // the frame and the text's margin, at 1x
+    for (const auto& [x, position] : {std::pair{0, 0}, std::pair{textLeft + metrics.horizontalAdvance("Ža") - 1, 2},
+                                      std::pair{56, 4}}) {
+        QTest::mouseClick(&box, Qt::LeftButton, {}, QPoint(x * 2, 20));
+        EXPECT_EQ(box.cursorPosition(), position) << "a click at " << x << " at 1x";
+    }
+
+    box.setText(QStringLiteral("MMMMMMMMMMMM"));
+    box.end(false);
+    const QImage scrolled = box.plainPicture();
+    // The caret, a pixel wide, stands inside the box.
+    bool caret = false;
+    for (int x = textLeft; x < 57 - 2 && !caret; ++x)
+        caret = scrolled.pixel(x, 10) == box.palette().color(QPalette::Text).rgba() &&
+                scrolled.pixel(x + 1, 10) != scrolled.pixel(x, 10) && scrolled.pixel(x - 1, 10) != scrolled.pixel(x, 10);
+    EXPECT_TRUE(caret);
 }
 
 }  // namespace
