@@ -3,14 +3,13 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <algorithm>
-#include <deque>
 #include <future>
-#include <optional>
 #include <pthread.h>
 #include <system_error>
 
 #include "sound/media_error.h"
 #include "sound/midi_tune.h"
+#include "sound/output_meter.h"
 #include "sound/rendered_tune.h"
 
 namespace vinkora {
@@ -19,9 +18,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-std::atomic<std::int64_t> framesMixed{0};
-std::atomic<bool> deviceIsOpen{false};
-std::optional<Clock::time_point> lastClosedAt;  // with the device's lock held
 // The output whose device is open, for the mixer's channel notices.
 std::atomic<AudioOutput*> listening{nullptr};
 
@@ -37,37 +33,7 @@ std::int16_t clamped(std::int32_t sample)
     return static_cast<std::int16_t>(std::clamp<std::int32_t>(sample, INT16_MIN, INT16_MAX));
 }
 
-// The music hook while no output mixes.
-void countSilence(void*, std::uint8_t* stream, int length)
-{
-    std::fill_n(stream, length, std::uint8_t{0});
-    framesMixed += length / (kOutputChannels * static_cast<int>(sizeof(std::int16_t)));
-}
-
-// The last few openings: enough for any capture, and no growth in a long game.
-constexpr std::size_t kOpeningsKept = 16;
-std::mutex openingsLock;
-std::deque<DeviceOpening> openings;
-
 }  // namespace
-
-std::int64_t mixedFrames() { return framesMixed.load(); }
-
-bool audioDeviceOpen() { return deviceIsOpen.load(); }
-
-std::vector<DeviceOpening> deviceOpenings()
-{
-    const std::lock_guard lock(openingsLock);
-    return {openings.begin(), openings.end()};
-}
-
-void countMixedFramesAnew()
-{
-    framesMixed = 0;
-    lastClosedAt.reset();
-    const std::lock_guard lock(openingsLock);
-    openings.clear();
-}
 
 void AudioOutput::prepareSynthesizer()
 {
@@ -110,14 +76,18 @@ AudioOutput::~AudioOutput()
         closeDevice();
 }
 
-std::unique_lock<std::mutex> AudioOutput::lockDevice() { return std::unique_lock(device_); }
-
-std::unique_lock<std::mutex> AudioOutput::awake()
+std::unique_lock<std::mutex> AudioOutput::lockDevice(bool open)
 {
     auto device = lockDevice();
-    if (!open_)
+    if (open && !open_)
         openDevice();
-    poke();
+    return device;
+}
+
+std::unique_lock<std::mutex> AudioOutput::startSound()
+{
+    auto device = lockDevice(true);
+    heard();
     return device;
 }
 
@@ -133,22 +103,13 @@ void AudioOutput::openDevice()
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         throw error;
     }
-    if (lastClosedAt) {
-        const auto slept = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - *lastClosedAt);
-        framesMixed += slept.count() * kOutputRate / 1'000'000;
-    }
-    {
-        const std::lock_guard lock(openingsLock);
-        openings.push_back({framesMixed.load()});
-        if (openings.size() > kOpeningsKept)
-            openings.pop_front();
-    }
+    meter::deviceOpened();
     listening = this;
     Mix_ChannelFinished(&AudioOutput::channelFinished);
     Mix_HookMusic(&AudioOutput::mixMusic, this);
     open_ = true;
-    deviceIsOpen = true;
     ++session_;
+    heard();  // a rest begins now, unless a sound is started
 }
 
 void AudioOutput::closeDevice()
@@ -156,19 +117,13 @@ void AudioOutput::closeDevice()
     // Until it has closed the device takes a buffer or two more: they are
     // silence, and counted, without this output, which may be gone by the
     // time the device opens again.
-    Mix_HookMusic(&countSilence, nullptr);
+    Mix_HookMusic(&meter::countSilence, nullptr);
     Mix_ChannelFinished(nullptr);
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    {
-        const std::lock_guard lock(openingsLock);
-        if (!openings.empty())
-            openings.back().closed = framesMixed.load();
-    }
+    meter::deviceClosed();
     listening = nullptr;
     open_ = false;
-    deviceIsOpen = false;
-    lastClosedAt = Clock::now();
     ++session_;
 }
 
@@ -185,6 +140,16 @@ bool AudioOutput::musicSounding()
     return phase_ != Phase::Silent || fadeLeft_ > 0 || (synth_ && !musicMuted_);
 }
 
+void AudioOutput::heard()
+{
+    {
+        const std::lock_guard lock(watch_);
+        heardAt_ = Clock::now();
+        ++pokes_;
+    }
+    poked_.notify_one();
+}
+
 void AudioOutput::poke()
 {
     {
@@ -197,12 +162,25 @@ void AudioOutput::poke()
 void AudioOutput::channelFinished(int)
 {
     if (AudioOutput* output = listening.load())
-        output->poke();
+        output->heard();
 }
 
-// Closes the device once nothing has sounded for kLinger. It sleeps on its
-// condition while the device is closed or something sounds: the ends of
-// sounds and every use of the device poke it.
+AudioOutput::Tunes AudioOutput::unheld()
+{
+    Tunes out;
+    const auto played = [this](const std::shared_ptr<const RenderedTune>& tune) {
+        return tune.get() == voice_.tune || tune.get() == fading_.tune;
+    };
+    const auto kept = std::partition(held_.begin(), held_.end(), played);
+    std::move(kept, held_.end(), std::back_inserter(out));
+    held_.erase(kept, held_.end());
+    return out;
+}
+
+// Closes the device once nothing has been heard for kLinger, and frees the
+// tunes that the mixing has let go. It sleeps on its condition while the
+// device is closed or something sounds: the ends of sounds poke it, and so
+// does a voice let go. A poke never puts the closing off; only heard() does.
 void AudioOutput::watch()
 {
     std::unique_lock lock(watch_);
@@ -210,29 +188,34 @@ void AudioOutput::watch()
         const std::uint64_t seen = pokes_;
         const auto pokedSince = [&] { return quitting_ || pokes_ != seen; };
         lock.unlock();
-        bool open = false;
+        {
+            Tunes unplayed;  // freed here, with no lock held
+            {
+                const auto music = lockMusic();
+                unplayed = unheld();
+            }
+        }
         bool quiet = false;
         {
             const auto device = lockDevice();
-            open = open_;
-            quiet = open && !sounding();
+            quiet = open_ && !sounding();
         }
         lock.lock();
         if (!quiet) {
             poked_.wait(lock, pokedSince);
             continue;
         }
-        if (poked_.wait_for(lock, kLinger, pokedSince))
+        if (poked_.wait_until(lock, heardAt_ + kLinger, pokedSince))
             continue;
         lock.unlock();
         {
             const auto device = lockDevice();
-            bool untouched = false;
+            bool rested = false;
             {
                 const std::lock_guard watch(watch_);
-                untouched = pokes_ == seen;
+                rested = pokes_ == seen && Clock::now() >= heardAt_ + kLinger;
             }
-            if (open_ && untouched && !sounding())
+            if (open_ && rested && !sounding())
                 closeDevice();
         }
         lock.lock();
@@ -254,13 +237,11 @@ fluid_synth_t* AudioOutput::synthesizer()
     return synth_->get();
 }
 
-std::unique_lock<std::mutex> AudioOutput::lockMusic() { return std::unique_lock(music_); }
-
 void AudioOutput::muteMusic(bool muted)
 {
     musicMuted_ = muted;
     if (muted)
-        poke();
+        heard();  // silent from now
 }
 
 std::shared_ptr<const RenderedTune> AudioOutput::rendering(const MidiTune& tune)
@@ -277,28 +258,30 @@ std::shared_ptr<const RenderedTune> AudioOutput::rendering(const MidiTune& tune)
 
 void AudioOutput::playMusic(std::shared_ptr<const RenderedTune> tune, std::uint64_t owner)
 {
+    Tunes unplayed;  // freed last, with no lock held
+    const auto device = startSound();
     const auto lock = lockMusic();
     owner_ = owner;
-    if (phase_ == Phase::NextPass && voice_.tune == tune) {
+    if (phase_ == Phase::NextPass && voice_.tune == tune.get()) {
         phase_ = Phase::Playing;
         return;
     }
     if (phase_ != Phase::Silent)
         fadeOut();
-    voice_ = Voice{std::move(tune)};
+    if (std::none_of(held_.begin(), held_.end(), [&](const auto& kept) { return kept == tune; }))
+        held_.push_back(tune);
+    voice_ = Voice{tune.get()};
     phase_ = Phase::Playing;
+    unplayed = unheld();
 }
 
 void AudioOutput::stopMusic(std::uint64_t owner, bool evenTheNextPass)
 {
-    {
-        const auto lock = lockMusic();
-        if (owner_ != owner)
-            return;
-        if (phase_ == Phase::Playing || (phase_ == Phase::NextPass && evenTheNextPass))
-            fadeOut();
-    }
-    poke();
+    const auto lock = lockMusic();
+    if (owner_ != owner)
+        return;
+    if (phase_ == Phase::Playing || (phase_ == Phase::NextPass && evenTheNextPass))
+        fadeOut();
 }
 
 bool AudioOutput::musicPlaying(std::uint64_t owner)
@@ -315,7 +298,7 @@ std::int64_t AudioOutput::musicPosition(std::uint64_t owner)
 
 void AudioOutput::fadeOut()
 {
-    fading_ = std::move(voice_);
+    fading_ = voice_;
     fadeLeft_ = kFadeFrames;
     voice_ = Voice{};
     phase_ = Phase::Silent;
@@ -365,7 +348,7 @@ void AudioOutput::mixRendered(std::int16_t* out, int frames)
                 step(fading_);
             }
             if (--fadeLeft_ == 0)
-                fading_ = Voice{};
+                fading_ = Voice{};  // the watcher lets its tune go
         }
         if (phase_ != Phase::Silent && sampleOf(voice_, voiceReady, l, r)) {
             left += l;
@@ -384,25 +367,31 @@ void AudioOutput::mixRendered(std::int16_t* out, int frames)
 
 void AudioOutput::mixMusic(void* output, std::uint8_t* stream, int length)
 {
+    const meter::Mixing mixing;
     auto& self = *static_cast<AudioOutput*>(output);
     const int frames = length / (kOutputChannels * static_cast<int>(sizeof(std::int16_t)));
     auto* out = reinterpret_cast<std::int16_t*>(stream);
     bool quietNow = false;
+    bool letGo = false;
     {
         const std::lock_guard lock(self.music_);
         if (self.synth_)
             fluid_synth_write_s16(self.synth_->get(), frames, out, 0, kOutputChannels, out, 1, kOutputChannels);
         if (self.musicMuted_)
             std::fill_n(stream, length, std::uint8_t{0});
+        const bool fading = self.fadeLeft_ > 0;
         self.mixRendered(out, frames);
+        letGo = fading && self.fadeLeft_ == 0;
         const bool sounding = self.musicSounding();
         quietNow = self.wasSounding_ && !sounding;
         self.wasSounding_ = sounding;
         // Counted under the lock: a stop that took it after this mixing
         // finds these frames counted, and its fade in the frames after.
-        framesMixed += frames;
+        meter::mixed(frames);
     }
     if (quietNow)
+        self.heard();
+    else if (letGo)
         self.poke();
 }
 

@@ -30,10 +30,27 @@ inline constexpr int kOutputFrames = 1024;  // one buffer, 23 ms
 // A tune is synthesized once and looped from memory (RenderedTune); only one
 // too long to keep streams from a synthesizer as it plays.
 //
-// The device is open only while something sounds, and for a short while
-// after: SDL's audio thread wakes for every buffer while its device is open,
-// paused or not, so a game at rest with its device open would never let the
-// machine sleep. The next effect or tune opens it again.
+// The device is open only while something is heard, and for kLinger after:
+// SDL's audio thread wakes for every buffer while its device is open, paused
+// or not, so a game at rest with its device open would never let the
+// machine sleep. Starting a sound opens it, under the same lock that keeps
+// it from closing; nothing else but an opening counts as being heard.
+//
+// Threads, and what each touches:
+// - the players' thread (the game's main thread): every call below; it alone
+//   opens the device, makes and replaces tunes, and may block.
+// - SDL's audio thread: mixMusic and channelFinished. It reads the voices
+//   and the frames a tune has ready, and only tells the watcher; it never
+//   opens, closes, joins or frees: the voices point at tunes that `held_`
+//   owns, and the watcher lets them go.
+// - the watcher ("vinkora-sound"): closes the device kLinger after the last
+//   sound was heard, and releases the tunes no voice plays.
+// - a tune's render worker ("vinkora-render"): writes that tune's samples,
+//   published by RenderedTune::ready().
+// - the soundfont read (prepareSynthesizer): makes a synthesizer that the
+//   first tune takes; it touches nothing of the output.
+// Locks, taken only in this order: device_, then SDL's audio lock (the mixer
+// calls), then music_, then watch_. None is held while a tune is freed.
 class AudioOutput {
 public:
     // The output, made now if no player holds it, with its device open. SDL
@@ -48,15 +65,17 @@ public:
     AudioOutput(const AudioOutput&) = delete;
     AudioOutput& operator=(const AudioOutput&) = delete;
 
-    // Opens the device if it sleeps, and keeps it awake for a while from
-    // now. Throws a media error when it cannot be opened.
-    void wake() { awake(); }
-    // The same, and the device held open while the lock is held, for the
-    // mixer's channels and chunks.
-    std::unique_lock<std::mutex> awake();
+    // Opens the device if it sleeps: the rest that follows, if nothing is
+    // started, is counted from then. An open device is left as it is.
+    // Throws a media error when it cannot be opened.
+    void wake() { (void)lockDevice(true); }
+    // Held while a sound is started: the device opened if it slept, and not
+    // closed while the lock is held. The sound is heard from now. Throws a
+    // media error when the device cannot be opened.
+    std::unique_lock<std::mutex> startSound();
     // Held while the players ask the mixer's channels: the device is not
     // closed meanwhile. `session()` changes whenever it opens or closes.
-    std::unique_lock<std::mutex> lockDevice();
+    std::unique_lock<std::mutex> lockDevice() { return std::unique_lock(device_); }
     std::uint64_t session() const { return session_; }
 
     // The rendering of `tune`: the one made before if the bytes are the
@@ -67,8 +86,10 @@ public:
     // The rendered music, for one tune player at a time, which names itself
     // by `owner`. Play starts the tune from its beginning, unless its last
     // pass has just ended and the next one is already sounding (see below):
-    // then that pass goes on. Stop fades the tune out within milliseconds;
-    // `evenTheNextPass` also ends a next pass that was never asked for.
+    // then that pass goes on. It starts a sound: the device is opened if it
+    // slept, and a media error thrown when it cannot be. Stop fades the tune
+    // out within milliseconds; `evenTheNextPass` also ends a next pass that
+    // was never asked for.
     void playMusic(std::shared_ptr<const RenderedTune> tune, std::uint64_t owner);
     void stopMusic(std::uint64_t owner, bool evenTheNextPass);
     bool musicPlaying(std::uint64_t owner);
@@ -80,11 +101,13 @@ public:
     // soundfont can be found or read.
     fluid_synth_t* synthesizer();
     // Held while a streamed tune's player is set up or taken down, so that
-    // the mixing never renders a half-made one.
-    std::unique_lock<std::mutex> lockMusic();
+    // the mixing never renders a half-made one; after startSound() when it
+    // starts the tune.
+    std::unique_lock<std::mutex> lockMusic() { return std::unique_lock(music_); }
     // While muted, the streamed music goes out as silence. The synthesizer
     // still runs, so that its reverberation dies away unheard and does not
-    // come back with the next tune.
+    // come back with the next tune. Unmuted with music_ held, after
+    // startSound().
     void muteMusic(bool muted);
 
     // When a pass ends, the next one follows in the same frame, so that the
@@ -109,21 +132,30 @@ public:
     static constexpr std::chrono::milliseconds kLinger{1500};
 
 private:
+    using Tunes = std::vector<std::shared_ptr<const RenderedTune>>;
     AudioOutput();
     static void mixMusic(void* output, std::uint8_t* stream, int length);
     static void channelFinished(int channel);
     std::unique_ptr<Synthesizer> takeSynthesizer();
-    void openDevice();   // with device_ held
-    void closeDevice();  // with device_ held
-    bool sounding();     // with device_ held
+    std::unique_lock<std::mutex> lockDevice(bool open);
+    void openDevice();     // with device_ held
+    void closeDevice();    // with device_ held
+    bool sounding();       // with device_ held
     bool musicSounding();  // with music_ held
+    // Something is heard from now, or stopped being heard now: the rest is
+    // counted from here.
+    void heard();
+    // The watcher has something to look at: a sound's end, a voice let go.
     void poke();
     void watch();  // the closing thread
+    // The tunes that no voice plays, taken out of `held_` with music_ held,
+    // to be freed once it is not.
+    Tunes unheld();
 
     struct Voice {
-        std::shared_ptr<const RenderedTune> tune;
-        std::int64_t at = 0;      // frame in the pass
-        bool overTail = false;    // the last pass's tail sounds under it
+        const RenderedTune* tune = nullptr;  // one of held_
+        std::int64_t at = 0;                 // frame in the pass
+        bool overTail = false;               // the last pass's tail sounds under it
     };
     enum class Phase { Silent, Playing, NextPass };
     void mixRendered(std::int16_t* out, int frames);
@@ -136,7 +168,8 @@ private:
     std::mutex music_;
     std::atomic<bool> musicMuted_{true};
     std::unique_ptr<Synthesizer> synth_;
-    std::shared_ptr<const RenderedTune> rendered_;
+    std::shared_ptr<const RenderedTune> rendered_;  // the players' thread's alone
+    Tunes held_;  // what the voices may play; changed by the players' thread and the watcher
     Voice voice_;
     Phase phase_ = Phase::Silent;
     std::uint64_t owner_ = 0;
@@ -148,29 +181,9 @@ private:
     std::mutex watch_;
     std::condition_variable poked_;
     std::uint64_t pokes_ = 0;
+    std::chrono::steady_clock::time_point heardAt_;
     bool quitting_ = false;
     std::thread watcher_;
 };
-
-// Where the output stands, for tests and benchmarks: the frames mixed since
-// the device first opened in this process, the time it slept counted at its
-// rate, as a sound card that never stopped would count them.
-std::int64_t mixedFrames();
-// The device's last openings, oldest first, in mixedFrames(): where the
-// first mixed frame of each opening stands and where its last one ended
-// (-1 while it is open). SDL writes silence of its own while the mixer is
-// being set up, which no mixing counts; a capture places each opening's
-// mixed frames where they were counted.
-struct DeviceOpening {
-    std::int64_t opened = 0;
-    std::int64_t closed = -1;
-};
-std::vector<DeviceOpening> deviceOpenings();
-// For captures of one device's life after another in one process: the count
-// starts again from 0 at the next opening, as in a new process, and the
-// openings are forgotten. Only while no output exists.
-void countMixedFramesAnew();
-// Whether the device is open now.
-bool audioDeviceOpen();
 
 }  // namespace vinkora

@@ -47,11 +47,10 @@ public:
     void play() override
     {
         try {
-            output_.wake();
+            output_.playMusic(rendered_, owner_);
         } catch (const MediaError&) {
-            return;  // a failure to start is not reported
+            // a failure to start is not reported
         }
-        output_.playMusic(rendered_, owner_);
     }
     void stop() override { output_.stopMusic(owner_, true); }
     bool playing() override { return output_.musicPlaying(owner_); }
@@ -97,8 +96,9 @@ public:
     void play() override
     {
         silence();
+        std::unique_lock<std::mutex> device;
         try {
-            output_.wake();
+            device = output_.startSound();
         } catch (const MediaError&) {
             return;
         }
@@ -161,7 +161,7 @@ public:
     void play() override
     {
         try {
-            const auto device = output_.awake();
+            const auto device = output_.startSound();
             if (playingNow())
                 Mix_HaltChannel(channel_);
             channel_ = Mix_PlayChannel(-1, &chunk_, 0);

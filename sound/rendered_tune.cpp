@@ -4,6 +4,7 @@
 #include <pthread.h>
 
 #include "sound/audio_output.h"
+#include "sound/output_meter.h"
 #include "sound/synthesizer.h"
 
 namespace vinkora {
@@ -41,6 +42,7 @@ RenderedTune::~RenderedTune()
 {
     cancelled_ = true;
     worker_.join();
+    meter::tuneReleased();
 }
 
 void RenderedTune::renderPass(fluid_synth_t* fs, std::int64_t end)

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "sound/audio_output.h"
+#include "sound/output_meter.h"
 
 namespace vinkora::testing {
 

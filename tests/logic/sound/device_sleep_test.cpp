@@ -10,6 +10,7 @@
 
 #include "sound/audio_output.h"
 #include "sound/media_player.h"
+#include "sound/output_meter.h"
 #include "support/sound_fixture.h"
 
 namespace vinkora::testing {

@@ -14,6 +14,7 @@
 #include "sound/audio_output.h"
 #include "sound/media_error.h"
 #include "sound/media_player.h"
+#include "sound/output_meter.h"
 #include "support/sound_fixture.h"
 
 namespace vinkora::testing {
@@ -231,6 +232,29 @@ TEST_F(MusicLoop, ATuneGoneBeforeTheNextPassFailsAsAnyMissingFileAndFallsSilent)
     ASSERT_TRUE(silence);
     EXPECT_LE(*silence, failedAt + AudioOutput::kNextPassFrames + AudioOutput::kFadeFrames + kBuffer);
     EXPECT_FALSE(out.firstSound(*silence)) << "nothing after";
+}
+
+// A tune that only the mixing still sounds, fading out, is let go by the
+// output's watcher, never by the audio thread: freeing it there would join
+// its rendering thread and free megabytes while the device waits.
+TEST_F(MusicLoop, ATuneLetGoWhileItFadesIsFreedOffTheAudioThread)
+{
+    const std::int64_t before = tunesReleased();
+    const std::int64_t beforeMixing = tunesReleasedWhileMixing();
+    MediaPlayer player;
+    player.setFileName(tune);
+    for (int ms : {1000, 700, 500}) {
+        player.open();
+        player.play();
+        std::this_thread::sleep_for(200ms);
+        // Another tune: the one before fades out under it, and only the
+        // mixing holds it.
+        writeFile(tune, midiTune({{0, ms, 67, 127}}));
+    }
+    player.open();
+    player.play();
+    EXPECT_TRUE(waitUntil([&] { return tunesReleased() == before + 3; })) << "the tunes let go are kept";
+    EXPECT_EQ(tunesReleasedWhileMixing(), beforeMixing);
 }
 
 // A rendered tune needs no synthesizer again: the same bytes play without

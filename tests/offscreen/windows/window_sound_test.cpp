@@ -11,9 +11,11 @@
 #include <gtest/gtest.h>
 
 #include "sound/audio_output.h"
+#include "sound/output_meter.h"
 #include "support/sound_fixture.h"
 #include "support/event_loop.h"
 #include "ui/windows/window_sounds.h"
+#include "modal_script.h"
 #include "window_rig.h"
 
 namespace vinkora::testing {
@@ -127,6 +129,108 @@ TEST(WindowSound, WithAllSoundOffTheDeviceSleepsUntilTheMusicIsOnAgain)
     const double loud = out.levelAt(start + framesOf(100));
     EXPECT_NEAR(out.levelAt(*again + framesOf(100)), loud, 0.2 * loud) << "the loud first note again";
 }
+
+// However the silence came, the device closes once nothing has been heard
+// for its linger, and stays closed while the clock ticks on: only a sound
+// that is heard keeps it open.
+struct RestCase {
+    const char* name;
+    std::function<void(SoundWindow&)> play;
+};
+
+void PrintTo(const RestCase& row, std::ostream* out) { *out << row.name; }
+
+class SilenceHowever : public ::testing::TestWithParam<RestCase> {};
+
+// The longest a test effect or a fade rings after the order's last step,
+// and the linger; a busy machine may be late to close.
+constexpr int kRestLimitMs = 400 + static_cast<int>(AudioOutput::kLinger.count()) + 2500;
+
+bool restsWithin(int ms)
+{
+    return QTest::qWaitFor([] { return !audioDeviceOpen(); }, ms);
+}
+
+TEST_P(SilenceHowever, ClosesTheDeviceWithinItsLinger)
+{
+    SoundWindow window;
+    TForm1& form = window.open();
+    runEventLoop(200);
+    GetParam().play(window);
+    EXPECT_TRUE(window.rig.errors.messages().empty());
+    ASSERT_TRUE(restsWithin(kRestLimitMs)) << "the device never rested";
+    // Two ticks of the clock, if it runs, and the music timer's.
+    runEventLoop(2200);
+    EXPECT_FALSE(audioDeviceOpen()) << "woken with nothing to hear";
+    EXPECT_NE(form.MediaPlayer1.mode(), MediaMode::Playing);
+}
+
+void musicOff(SoundWindow& w) { w.rig.form->Muzika1->trigger(); }
+void effectsOff(SoundWindow& w) { w.rig.form->Garsas1->trigger(); }
+void turnTheFirstCard(SoundWindow& w) { w.rig.clickCell(1); }
+void findAPair(SoundWindow& w)
+{
+    w.rig.clickCell(1);
+    w.rig.clickCell(2);
+}
+void missAPair(SoundWindow& w)
+{
+    w.rig.clickCell(3);
+    w.rig.clickCell(5);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.rig.form->Timer1.enabled(); }, 3000));
+}
+
+// Each order ends with everything silent, the clock running unless said.
+RestCase restCase(const char* name, std::vector<void (*)(SoundWindow&)> steps)
+{
+    return {name, [steps](SoundWindow& w) {
+                for (const auto step : steps)
+                    step(w);
+            }};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WindowSound, SilenceHowever,
+    ::testing::Values(
+        restCase("MusicOffBeforeTheGame", {musicOff}),
+        restCase("MusicOffBeforeTheGameThenACard", {musicOff, turnTheFirstCard}),
+        restCase("MusicOffDuringTheGame", {turnTheFirstCard, musicOff}),
+        restCase("MusicOffDuringTheGameWithEffectsOff", {effectsOff, turnTheFirstCard, musicOff}),
+        restCase("EffectsOffThenMusicOffDuringTheGame", {turnTheFirstCard, effectsOff, musicOff}),
+        restCase("MusicOffOnAndOffDuringTheGame", {turnTheFirstCard, musicOff,
+                                                    [](SoundWindow& w) {
+                                                        musicOff(w);  // on again: the tune restarts
+                                                        runEventLoop(300);
+                                                        EXPECT_EQ(w.rig.form->MediaPlayer1.mode(), MediaMode::Playing);
+                                                        musicOff(w);
+                                                    }}),
+        restCase("APairWithTheMusicOff", {musicOff, findAPair}),
+        restCase("AMissWithTheMusicOff", {musicOff, missAPair}),
+        restCase("APairAndAMissWithTheMusicOff", {musicOff, findAPair, missAPair}),
+        restCase("AWinWithTheMusicOff", {musicOff, [](SoundWindow& w) { w.rig.clickEveryCell(); }}),
+        restCase("ALossWithTheMusicOff",
+                 {musicOff,
+                  [](SoundWindow& w) {
+                      w.rig.state.Score = 1;
+                      missAPair(w);
+                      EXPECT_TRUE(w.rig.state.GameLost);
+                  }}),
+        restCase("ANewGameWithTheMusicOff", {turnTheFirstCard, musicOff,
+                                              [](SoundWindow& w) {
+                                                  w.rig.form->Naujas1->trigger();  // F2
+                                                  EXPECT_EQ(w.rig.state.ElapsedSeconds, 0);
+                                              }}),
+        restCase("AWindowOpenedWithTheMusicOff",
+                 {turnTheFirstCard, musicOff, [](SoundWindow& w) {
+                      // The help window's own event loop runs the clock's
+                      // and the music timer's ticks while it is open.
+                      ModalScript script;
+                      bool restedInside = false;
+                      script.then([&](QDialog&) { restedInside = restsWithin(kRestLimitMs); });
+                      w.rig.form->Kaipzaisti1->trigger();
+                      EXPECT_EQ(script.openings().size(), 1u);
+                      EXPECT_TRUE(restedInside) << "not while the window was open";
+                  }})));
 
 TEST(WindowSound, AnEffectSoundsOverTheMusicWhileEffectsAreOn)
 {
