@@ -311,7 +311,7 @@ void AudioOutput::mixRendered(std::int16_t* out, int frames)
     // What is ready is read once: it only grows.
     const auto readyOf = [](const Voice& voice) { return voice.tune ? voice.tune->ready() : 0; };
     const std::int64_t voiceReady = readyOf(voice_);
-    const std::int64_t fadingReady = readyOf(fading_);
+    std::int64_t fadingReady = readyOf(fading_);
     // One frame of `voice`, with the tail of the pass before it under it;
     // false when it is not rendered yet.
     const auto sampleOf = [](const Voice& voice, std::int64_t ready, std::int32_t& left, std::int32_t& right) {
@@ -336,7 +336,42 @@ void AudioOutput::mixRendered(std::int16_t* out, int frames)
         voice.overTail = true;
         return true;
     };
-    for (int i = 0; i < frames; ++i) {
+    // Frames from `at` on that the voice plays alone, with no pass end, no
+    // fade and no step in the tail under it: added in one plain loop, the
+    // way most of every buffer goes.
+    const auto steadyRun = [&](int from) -> std::int64_t {
+        if (fadeLeft_ > 0 || phase_ == Phase::Silent || voice_.at >= voiceReady)
+            return 0;
+        const RenderedTune& tune = *voice_.tune;
+        std::int64_t run = std::min<std::int64_t>({frames - from, voiceReady - voice_.at,
+                                                   tune.passFrames() - 1 - voice_.at});
+        if (phase_ == Phase::NextPass)
+            run = std::min(run, nextPassLeft_ - 1);
+        if (voice_.overTail && voice_.at < tune.tailFrames())
+            run = std::min(run, tune.tailFrames() - voice_.at);
+        return std::max<std::int64_t>(run, 0);
+    };
+    for (int i = 0; i < frames;) {
+        if (const std::int64_t run = steadyRun(i); run > 0) {
+            const RenderedTune& tune = *voice_.tune;
+            std::int16_t* to = out + 2 * i;
+            const std::int16_t* from = tune.frame(voice_.at);
+            const bool tail = voice_.overTail && voice_.at < tune.tailFrames() &&
+                              voiceReady >= tune.passFrames() + tune.tailFrames();
+            if (tail) {
+                const std::int16_t* under = tune.frame(tune.passFrames() + voice_.at);
+                for (std::int64_t k = 0; k < 2 * run; ++k)
+                    to[k] = clamped(std::int32_t{to[k]} + from[k] + under[k]);
+            } else {
+                for (std::int64_t k = 0; k < 2 * run; ++k)
+                    to[k] = clamped(std::int32_t{to[k]} + from[k]);
+            }
+            voice_.at += run;
+            if (phase_ == Phase::NextPass)
+                nextPassLeft_ -= run;
+            i += static_cast<int>(run);
+            continue;
+        }
         std::int32_t left = out[2 * i];
         std::int32_t right = out[2 * i + 1];
         std::int32_t l = 0;
@@ -357,11 +392,14 @@ void AudioOutput::mixRendered(std::int16_t* out, int frames)
                 phase_ = Phase::NextPass;
                 nextPassLeft_ = kNextPassFrames;
             }
-            if (phase_ == Phase::NextPass && --nextPassLeft_ <= 0)
+            if (phase_ == Phase::NextPass && --nextPassLeft_ <= 0) {
                 fadeOut();
+                fadingReady = voiceReady;
+            }
         }
         out[2 * i] = clamped(left);
         out[2 * i + 1] = clamped(right);
+        ++i;
     }
 }
 
@@ -375,10 +413,13 @@ void AudioOutput::mixMusic(void* output, std::uint8_t* stream, int length)
     bool letGo = false;
     {
         const std::lock_guard lock(self.music_);
-        if (self.synth_)
+        // The mixer hands over silence; only the streamed music's
+        // synthesizer writes over it.
+        if (self.synth_) {
             fluid_synth_write_s16(self.synth_->get(), frames, out, 0, kOutputChannels, out, 1, kOutputChannels);
-        if (self.musicMuted_)
-            std::fill_n(stream, length, std::uint8_t{0});
+            if (self.musicMuted_)
+                std::fill_n(stream, length, std::uint8_t{0});
+        }
         const bool fading = self.fadeLeft_ > 0;
         self.mixRendered(out, frames);
         letGo = fading && self.fadeLeft_ == 0;
