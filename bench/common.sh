@@ -48,3 +48,13 @@ bench_xvfb() {
 cpu() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 # switches PID: the context switches of all its threads so far.
 switches() { cat /proc/"$1"/task/*/status | awk '/ctxt_switches/ { n += $2 } END { print n }'; }
+
+# median: the median of the numbers on stdin, one a line.
+median() { sort -g | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+# ratio A B: A / B with two decimals, 0 when B is 0.
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", b ? a / b : 0 }'; }
+# cpu_ns PID: the CPU time of its threads so far, in nanoseconds (the clock
+# ticks of /proc/PID/stat are too coarse for a program that costs 1 ms a
+# second); threads that ended before are not in it, so it is read only
+# after start-up.
+cpu_ns() { cat /proc/"$1"/task/*/schedstat | awk '{ n += $1 } END { printf "%.0f", n }'; }

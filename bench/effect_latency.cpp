@@ -6,12 +6,9 @@
 // Prints "open MS" for effects played while the device is open (a pair, and
 // 300 ms later the next), then "rest MS" for effects played after the
 // device has slept.
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
-#include <poll.h>
 #include <string>
 #include <sys/stat.h>
 #include <thread>
@@ -22,56 +19,12 @@
 #include "sound/media_player.h"
 #include "sound/output_meter.h"
 
+#include "fifo_listener.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// The time of the first sample that is not silence after `armed` was set,
-// read from the FIFO.
-class Listener {
-public:
-    explicit Listener(std::string fifo) : fifo_(std::move(fifo)), thread_([this] { listen(); }) {}
-    ~Listener()
-    {
-        stop_ = true;
-        thread_.join();
-    }
-    void arm() { heard_ = false, armed_ = true; }
-    bool heard() const { return heard_; }
-    Clock::time_point at() const { return at_; }
-
-private:
-    void listen()
-    {
-        std::int16_t samples[4096];
-        while (!stop_) {
-            const int in = ::open(fifo_.c_str(), O_RDONLY | O_NONBLOCK);
-            bool connected = false;
-            while (!stop_) {
-                pollfd wait{in, POLLIN, 0};
-                if (::poll(&wait, 1, 1) <= 0)
-                    continue;
-                const ssize_t got = ::read(in, samples, sizeof samples);
-                if (got == 0 && connected)
-                    break;
-                connected = connected || got > 0;
-                for (ssize_t i = 0; i < got / 2 && armed_; ++i)
-                    if (std::abs(samples[i]) > 16) {  // the effects begin from silence, undithered
-                        at_ = Clock::now();
-                        armed_ = false;
-                        heard_ = true;
-                    }
-            }
-            ::close(in);
-        }
-    }
-    std::string fifo_;
-    std::atomic<bool> stop_{false};
-    std::atomic<bool> armed_{false};
-    std::atomic<bool> heard_{false};
-    Clock::time_point at_;
-    std::thread thread_;
-};
+using Listener = vinkora::bench::FifoListener;
 
 double playAndWait(vinkora::MediaPlayer& effect, Listener& listener)
 {

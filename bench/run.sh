@@ -57,7 +57,6 @@ cleanup() {
 }
 trap cleanup EXIT
 
-median() { sort -g | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 now() { date +%s.%N; }
 
 # The build, clean each time; the last one is the one measured below.
@@ -89,11 +88,6 @@ done
 hwm() { awk '/VmHWM/ { print $2 }' "/proc/$1/status"; }
 anon() { awk '/RssAnon/ { print $2 }' "/proc/$1/status"; }
 soundfont=/usr/share/sounds/sf2/TimGM6mb.sf2
-# cpu_ns PID: the CPU time of its threads so far, in nanoseconds (the clock
-# ticks of /proc/PID/stat are too coarse for a program that costs 1 ms a
-# second); threads that ended before are not in it, so it is read only
-# after start-up.
-cpu_ns() { cat /proc/"$1"/task/*/schedstat | awk '{ n += $1 } END { printf "%.0f", n }'; }
 # figures PID...: CPU time and context switches of each, on one line.
 figures() { for p in "$@"; do echo -n "$(cpu_ns "$p") $(switches "$p") "; done; echo; }
 # rates SECONDS BEFORE AFTER: ms/s of CPU and switches a second of each.
@@ -160,7 +154,6 @@ kill -KILL "$game"
 wait "$game" 2>/dev/null || true
 
 column() { awk -v c="$1" '{ print $c }' "$2" | median; }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", b ? a / b : 0 }'; }
 sg=$(median <"$work/start.game"); sb=$(median <"$work/start.bare")
 cg=$(column 1 "$work/idle"); wg=$(column 2 "$work/idle")
 cb=$(column 3 "$work/idle"); wb=$(column 4 "$work/idle")

@@ -9,6 +9,18 @@
 //     through one long-running "xdotool -" and prints, for every click, the
 //     milliseconds from writing the click to xdotool to the first grab that
 //     shows the card's face; mismatches are waited out.
+//   screen_probe click GAME_FOLDER CELL
+//     Clicks the card at CELL once.
+//   screen_probe pair-sound GAME_FOLDER FIFO PAIRS GAME_PID
+//     With the game's sound written into FIFO (SDL's disk driver, or parec
+//     from a sound server's monitor): turns cells 1 and 2, switches the
+//     music off from the menu ("switched SECONDS", the wall clock) and lets
+//     the device close for 3 s, then
+//     finds PAIRS pairs by memory and prints, for the second card of each,
+//     "open MS" or "rest MS": from writing its click to the first sound
+//     read from the FIFO, with the device open (within a second of the last
+//     sound) or after it rested (over two seconds of silence). It listens
+//     from its start and then waits for the board to show.
 #include <QImage>
 #include <QString>
 #include <chrono>
@@ -16,6 +28,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <optional>
 #include <spawn.h>
 #include <string>
@@ -28,6 +41,8 @@
 #include "support/staged_pictures.h"
 #include "support/x_screen.h"
 #include "ui/windows/cell_table.h"
+
+#include "fifo_listener.h"
 
 extern char** environ;
 
@@ -83,59 +98,216 @@ int firstFrame(const QString& folder, double limitMs, char** command)
     return 0;
 }
 
-int clicks(const QString& folder, int turns)
-{
-    const FacePictures pictures(folder);
-    const XScreen screen(qEnvironmentVariable("DISPLAY"));
-    const std::optional<QPoint> client = screen.connected() ? findClient(screen, pictures) : std::nullopt;
-    if (!client)
-        return 2;
-    FILE* xdotool = popen("xdotool -", "w");
-    if (xdotool == nullptr)
-        return 2;
-    const auto cellAt = [&](int cell) {
-        const vinkora::CellEntry& entry = vinkora::CellTable[static_cast<std::size_t>(cell - 1)];
-        return QRect(*client + QPoint(entry.left, entry.top), QSize(16, 16));
-    };
-    const auto faceOf = [&](int cell) { return pictures.faceAt(screen.grab(cellAt(cell)), {0, 0}); };
-    const auto showsBack = [&](int cell) {
-        return vinkora::testing::showsPicture(screen.grab(cellAt(cell)), {0, 0}, pictures.back());
-    };
-    // xdotool's own start-up is not part of any click.
-    std::fprintf(xdotool, "mousemove 0 0\n");
-    std::fflush(xdotool);
-    std::this_thread::sleep_for(300ms);
-    const auto turnOver = [&](int cell) -> std::optional<QString> {
-        const QPoint at = cellAt(cell).center();
+// The game's board as the screen shows it, clicked through one "xdotool -".
+class Board {
+public:
+    // Waits up to `waitMs` for the board to show.
+    explicit Board(const QString& folder, double waitMs = 0)
+        : pictures_(folder), screen_(qEnvironmentVariable("DISPLAY"))
+    {
         const Clock::time_point start = Clock::now();
-        std::fprintf(xdotool, "mousemove %d %d mousedown 1 mouseup 1\n", at.x(), at.y());
-        std::fflush(xdotool);
+        while (screen_.connected() && !(client_ = findClient(screen_, pictures_)) && msSince(start) < waitMs)
+            std::this_thread::sleep_for(20ms);
+        xdotool_ = client_ ? popen("xdotool -", "w") : nullptr;
+        if (!xdotool_)
+            return;
+        // xdotool's own start-up is not part of any click.
+        std::fprintf(xdotool_, "mousemove 0 0\n");
+        std::fflush(xdotool_);
+        std::this_thread::sleep_for(300ms);
+    }
+    ~Board()
+    {
+        if (xdotool_)
+            pclose(xdotool_);
+    }
+    Board(const Board&) = delete;
+    Board& operator=(const Board&) = delete;
+
+    bool ready() const { return xdotool_ != nullptr; }
+    void click(int cell)
+    {
+        const QPoint at = cellAt(cell).center();
+        send("mousemove " + std::to_string(at.x()) + " " + std::to_string(at.y()) + " mousedown 1 mouseup 1");
+    }
+    // A line of xdotool's commands.
+    void send(const std::string& commands)
+    {
+        std::fprintf(xdotool_, "%s\n", commands.c_str());
+        std::fflush(xdotool_);
+    }
+    std::optional<QString> faceOf(int cell) const { return pictures_.faceAt(screen_.grab(cellAt(cell)), {0, 0}); }
+    bool showsBack(int cell) const
+    {
+        return vinkora::testing::showsPicture(screen_.grab(cellAt(cell)), {0, 0}, pictures_.back());
+    }
+    // Clicks `cell` and waits for its face, for at most 2 s; the time from
+    // the click goes to `ms`.
+    std::optional<QString> turnOver(int cell, double* ms = nullptr)
+    {
+        const Clock::time_point start = Clock::now();
+        click(cell);
         while (msSince(start) < 2000) {
             if (const std::optional<QString> face = faceOf(cell)) {
-                std::printf("%.2f\n", msSince(start));
-                std::fflush(stdout);
+                if (ms)
+                    *ms = msSince(start);
                 return face;
             }
             std::this_thread::sleep_for(100us);
         }
         return std::nullopt;
-    };
-    int result = 0;
-    for (int turn = 0; turn < turns && 2 * turn + 2 <= vinkora::kCellCount; ++turn) {
-        const int first = 2 * turn + 1;
-        const std::optional<QString> a = turnOver(first);
-        const std::optional<QString> b = a ? turnOver(first + 1) : std::nullopt;
-        if (!b) {
-            result = 1;
-            break;
-        }
-        // A mismatch turns back after two ticks of the flip-back timer.
+    }
+    // A mismatch turns back after two ticks of the flip-back timer.
+    void waitTurnedBack(int first, int second) const
+    {
         const Clock::time_point start = Clock::now();
-        while (*a != *b && !(showsBack(first) && showsBack(first + 1)) && msSince(start) < 3000)
+        while (!(showsBack(first) && showsBack(second)) && msSince(start) < 3000)
             std::this_thread::sleep_for(5ms);
     }
-    pclose(xdotool);
-    return result;
+
+private:
+    QRect cellAt(int cell) const
+    {
+        const vinkora::CellEntry& entry = vinkora::CellTable[static_cast<std::size_t>(cell - 1)];
+        return QRect(*client_ + QPoint(entry.left, entry.top), QSize(16, 16));
+    }
+
+    FacePictures pictures_;
+    XScreen screen_;
+    std::optional<QPoint> client_;
+    FILE* xdotool_ = nullptr;
+};
+
+int clicks(const QString& folder, int turns)
+{
+    Board board(folder);
+    if (!board.ready())
+        return 2;
+    for (int turn = 0; turn < turns && 2 * turn + 2 <= vinkora::kCellCount; ++turn) {
+        const int first = 2 * turn + 1;
+        double ms = 0;
+        const std::optional<QString> a = board.turnOver(first, &ms);
+        if (a)
+            std::printf("%.2f\n", ms);
+        const std::optional<QString> b = a ? board.turnOver(first + 1, &ms) : std::nullopt;
+        if (!b)
+            return 1;
+        std::printf("%.2f\n", ms);
+        std::fflush(stdout);
+        if (*a != *b)
+            board.waitTurnedBack(first, first + 1);
+    }
+    return 0;
+}
+
+int clickOnce(const QString& folder, int cell)
+{
+    Board board(folder, 10000);
+    if (!board.ready() || cell < 1 || cell > vinkora::kCellCount)
+        return 2;
+    board.click(cell);
+    std::this_thread::sleep_for(100ms);  // xdotool has sent it
+    return 0;
+}
+
+int pairSound(const QString& folder, const std::string& fifo, int pairs, long game)
+{
+    // Listening first: SDL's disk driver waits for a reader of its FIFO.
+    vinkora::bench::FifoListener listener(fifo);
+    Board board(folder, 20000);
+    if (!board.ready())
+        return 2;
+    const auto failed = [](const char* what) {
+        std::fprintf(stderr, "screen_probe: %s\n", what);
+        return 1;
+    };
+    const auto quietFor = [&](std::chrono::milliseconds quiet) {
+        const Clock::time_point start = Clock::now();
+        while (Clock::now() - listener.lastSound() < quiet && msSince(start) < 10000)
+            std::this_thread::sleep_for(10ms);
+        return Clock::now() - listener.lastSound() >= quiet;
+    };
+    // Clicks the second card of a pair and prints how soon its sound came,
+    // and whether the device was still open (a sound within its linger)
+    // or had rested.
+    const auto soundOfPair = [&](int second, bool rest) {
+        if (!quietFor(rest ? 3000ms : 500ms))
+            return false;
+        const auto quiet = Clock::now() - listener.lastSound();
+        listener.arm();
+        const Clock::time_point click = Clock::now();
+        if (!board.turnOver(second))
+            return false;
+        while (!listener.heard() && msSince(click) < 3000)
+            std::this_thread::sleep_for(100us);
+        if (!listener.heard())
+            return false;
+        std::printf("%s %.2f\n", quiet < 1200ms ? "open" : quiet > 2000ms ? "rest" : "between",
+                    std::chrono::duration<double, std::milli>(listener.at() - click).count());
+        std::fflush(stdout);
+        return true;
+    };
+    std::map<QString, int> seen;  // face-down cells whose face is known
+    // A game under way with the music on, then the music switched off.
+    const std::optional<QString> one = board.turnOver(1);
+    const std::optional<QString> two = one ? board.turnOver(2) : std::nullopt;
+    if (!two)
+        return failed("the first turn");
+    if (*one != *two) {
+        board.waitTurnedBack(1, 2);
+        seen[*one] = 1;
+        seen[*two] = 2;
+    }
+    board.send("search --onlyvisible --pid " + std::to_string(game) +
+               " --name Vinkora windowfocus --sync %1 key --delay 150 alt+zcaron Right m");
+    std::this_thread::sleep_for(450ms);  // the three keys
+    std::printf("switched %.3f\n", std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count());
+    std::fflush(stdout);
+    std::this_thread::sleep_for(3s);  // the device closes with nothing else heard
+    int next = 3;  // cells from here on were never turned
+    for (int measured = 0; measured < pairs;) {
+        const bool rest = measured % 2 == 1;
+        if (next > vinkora::kCellCount)
+            return failed("no cells left");
+        const int first = next++;
+        const std::optional<QString> a = board.turnOver(first);
+        if (!a)
+            return failed("a card not turned");
+        const auto known = seen.find(*a);
+        if (known != seen.end()) {
+            const int second = known->second;
+            seen.erase(known);
+            if (!soundOfPair(second, rest))
+                return failed("a pair not heard");
+            ++measured;
+            continue;
+        }
+        if (next > vinkora::kCellCount)
+            return failed("no cells left");
+        const int second = next++;
+        const std::optional<QString> b = board.turnOver(second);
+        if (!b)
+            return failed("a card not turned");
+        if (*a == *b)
+            continue;
+        if (const auto other = seen.find(*b); other != seen.end()) {
+            // Its match is known: turned back, the next turn takes them.
+            board.waitTurnedBack(first, second);
+            seen[*a] = first;
+            const int b1 = other->second;
+            seen.erase(other);
+            if (!board.turnOver(b1))
+                return failed("a card not turned");
+            if (!soundOfPair(second, rest))
+                return failed("a pair not heard");
+            ++measured;
+            continue;
+        }
+        board.waitTurnedBack(first, second);
+        seen[*a] = first;
+        seen[*b] = second;
+    }
+    return 0;
 }
 
 }  // namespace
@@ -147,7 +319,13 @@ int main(int argc, char** argv)
         return firstFrame(QString::fromLocal8Bit(argv[2]), std::atof(argv[3]), argv + 5);
     if (mode == "clicks" && argc == 4)
         return clicks(QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]));
+    if (mode == "click" && argc == 4)
+        return clickOnce(QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]));
+    if (mode == "pair-sound" && argc == 6)
+        return pairSound(QString::fromLocal8Bit(argv[2]), argv[3], std::atoi(argv[4]), std::atol(argv[5]));
     std::fprintf(stderr, "usage: screen_probe first-frame GAME_FOLDER LIMIT_MS -- COMMAND...\n"
-                         "       screen_probe clicks GAME_FOLDER TURNS\n");
+                         "       screen_probe clicks GAME_FOLDER TURNS\n"
+                         "       screen_probe click GAME_FOLDER CELL\n"
+                         "       screen_probe pair-sound GAME_FOLDER FIFO PAIRS GAME_PID\n");
     return 2;
 }
