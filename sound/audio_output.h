@@ -34,7 +34,8 @@ inline constexpr int kOutputFrames = 1024;  // one buffer, 23 ms
 // SDL's audio thread wakes for every buffer while its device is open, paused
 // or not, so a game at rest with its device open would never let the
 // machine sleep. Starting a sound opens it, under the same lock that keeps
-// it from closing; nothing else but an opening counts as being heard.
+// it from closing. The linger counts from the last start or end of a sound,
+// or the opening: a stop of a silent tune, or any other call, puts nothing off.
 //
 // Threads, and what each touches:
 // - the players' thread (the game's main thread): every call below; it alone
@@ -42,7 +43,7 @@ inline constexpr int kOutputFrames = 1024;  // one buffer, 23 ms
 // - SDL's audio thread: mixMusic and channelFinished. It reads the voices
 //   and the frames a tune has ready, and only tells the watcher; it never
 //   opens, closes, joins or frees: the voices point at tunes that `held_`
-//   owns, and the watcher lets them go.
+//   owns, and the watcher (or the players' next play) lets them go.
 // - the watcher ("vinkora-sound"): closes the device kLinger after the last
 //   sound was heard, and releases the tunes no voice plays.
 // - a tune's render worker ("vinkora-render"): writes that tune's samples,
