@@ -49,8 +49,9 @@ std::optional<std::string> ReadSmallFile(const char* path)
         char buffer[4096];
         while (const std::size_t count = file.read(buffer, sizeof buffer)) {
             bytes.append(buffer, count);
+            // Not a part of it: a prefix of a longer file can read as whole.
             if (bytes.size() > kSmallFileCap)
-                break;
+                return std::nullopt;
         }
         file.close();
         return bytes;
