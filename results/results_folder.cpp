@@ -1,5 +1,7 @@
 #include "results/results_folder.h"
 
+#include <algorithm>
+#include <chrono>
 #include <unistd.h>
 #include <utility>
 
@@ -114,7 +116,11 @@ ResultsLedger LedgerOf(const FolderResults& now)
     } catch (const EInOutError&) {
         score = 0;
     }
-    return AdoptLastResult(bytes, score, seconds);
+    // Counted from the clock's nanoseconds, so that a file of ours made anew
+    // does not give again an identity that a window may hold from the last.
+    const auto sinceEpoch = std::chrono::duration_cast<std::chrono::nanoseconds>(
+        std::chrono::system_clock::now().time_since_epoch());
+    return AdoptLastResult(bytes, score, seconds, static_cast<ResultId>(std::max<std::int64_t>(sinceEpoch.count(), 1)));
 }
 
 Committed CommitResults(FolderResults& now, ResultsLedger next, const std::optional<BestFiveTable>& table,

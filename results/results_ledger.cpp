@@ -186,9 +186,11 @@ std::string LastResultFor(const std::vector<WonResult>& waiting)
     return waiting.empty() ? std::string() : LastResultBytes(waiting.back().score, waiting.back().seconds);
 }
 
-ResultsLedger AdoptLastResult(const std::string& lastResultBytes, std::int32_t score, std::int32_t seconds)
+ResultsLedger AdoptLastResult(const std::string& lastResultBytes, std::int32_t score, std::int32_t seconds,
+                              ResultId firstId)
 {
     ResultsLedger ledger;
+    ledger.nextId = std::max<ResultId>(firstId, 1);
     if (score > 0)
         RecordWin(ledger, score, seconds);
     ledger.lastResult = lastResultBytes;

@@ -53,8 +53,11 @@ std::optional<ResultsLedger> ParseLedger(std::string_view bytes);
 std::string LastResultFor(const std::vector<WonResult>& waiting);
 
 // The ledger that vinkora.dat alone tells: its result, when one waits there,
-// under a new identity.
-ResultsLedger AdoptLastResult(const std::string& lastResultBytes, std::int32_t score, std::int32_t seconds);
+// under a new identity. Its identities count from `firstId`, which must lie
+// past every identity an earlier file of ours gave, since a window may still
+// hold one of those when our file has gone.
+ResultsLedger AdoptLastResult(const std::string& lastResultBytes, std::int32_t score, std::int32_t seconds,
+                              ResultId firstId);
 
 // A result enters when it is not 0 and beats row 5.
 bool Beats(const WonResult& result, const BestFiveTable& table);
