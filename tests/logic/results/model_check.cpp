@@ -25,6 +25,7 @@
 #include "results/result_files.h"
 #include "results/result_text.h"
 #include "results/results_folder.h"
+#include "results/results_ledger.h"
 #include "support/results_rig.h"
 
 namespace vinkora::testing {
@@ -186,7 +187,28 @@ private:
         return "gerai " + name;
     }
 
+    // The probe's window completes a killed save and gives vinkora.dat's
+    // result an identity: where it would, it looks at a copy of the folder,
+    // so that the next step finds the folder as this one left it.
     std::string check()
+    {
+        namespace fs = std::filesystem;
+        const bool probeWrites = !fs::exists(kResultsLedgerFile) ||
+                                 fileBytes(kResultsLedgerFile).find("\nchange ") != std::string::npos;
+        if (!probeWrites)
+            return checkHere();
+        const fs::path folder = fs::current_path();
+        const fs::path copy = folder.string() + "-probe";
+        fs::remove_all(copy);
+        fs::copy(folder, copy, fs::copy_options::recursive);
+        fs::current_path(copy);
+        const std::string broken = checkHere();
+        fs::current_path(folder);
+        fs::remove_all(copy);
+        return broken;
+    }
+
+    std::string checkHere()
     {
         // What any later window of any game must see first completes a kill.
         ResultGame probe;
