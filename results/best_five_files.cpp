@@ -254,4 +254,16 @@ void SaveWaitingResult(BestFiveVariables& v, std::int32_t score, std::int32_t se
     }
 }
 
+void KeepResultsFromMemory(BestFiveVariables& v, std::chrono::milliseconds patience)
+{
+    if (v.KeptInMemory.empty())
+        return;
+    try {
+        ResultsLock lock(ResultsLock::Kind::Exclusive, patience);
+        FolderResults now = ReadFolderResults(true);
+        keepFromMemory(v, now);
+    } catch (const EInOutError&) {
+    }
+}
+
 }  // namespace vinkora

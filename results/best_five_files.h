@@ -55,4 +55,9 @@ void WriteResetTable(const BestFiveVariables& v);
 void SaveWaitingResult(BestFiveVariables& v, std::int32_t score, std::int32_t seconds,
                        std::chrono::milliseconds patience = ResultsLock::kPatience);
 
+// At the game's close: results of this run that wait in memory, for want of
+// the lock at their win, go to the files if the lock can be had within the
+// patience; otherwise they are lost with the game. Never throws.
+void KeepResultsFromMemory(BestFiveVariables& v, std::chrono::milliseconds patience = ResultsLock::kPatience);
+
 }  // namespace vinkora

@@ -87,7 +87,9 @@ TForm1::TForm1(GameState& state, Services services, QWidget* parent)
     guarded([this] { forumas(); });
 }
 
-TForm1::~TForm1() = default;
+// A result that waits only in memory, because another game held the lock at
+// the win, is not lost with this game when the lock has come free.
+TForm1::~TForm1() { KeepResultsFromMemory(bestFive_); }
 
 void AddGameWindowsToZoom()
 {

@@ -25,6 +25,27 @@ struct OddLock {
 };
 void PrintTo(const OddLock& row, std::ostream* out) { *out << row.name; }
 
+// The lock as another copy of the game holds it, until released.
+class OtherGamesLock {
+public:
+    explicit OtherGamesLock(int operation)
+    {
+        fd_ = ::open(kResultsLockFile, O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        EXPECT_GE(fd_, 0);
+        EXPECT_EQ(::flock(fd_, operation), 0);
+    }
+    ~OtherGamesLock() { release(); }
+    void release()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+        fd_ = -1;
+    }
+
+private:
+    int fd_ = -1;
+};
+
 class LockFileThatCannotBeOpened : public ::testing::TestWithParam<OddLock> {};
 
 // No regular file can be had in the lock's place: the work goes on without
@@ -62,9 +83,7 @@ TEST(LockHeldTooLong, CostsNoResultAndNoWindowWaitsForIt)
 {
     ResultFolder folder;
     constexpr auto kPatience = std::chrono::milliseconds(100);
-    const int other = ::open(kResultsLockFile, O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    ASSERT_GE(other, 0);
-    ASSERT_EQ(::flock(other, LOCK_EX), 0);
+    OtherGamesLock other(LOCK_EX);
 
     ResultGame game;
     EXPECT_EQ(game.win(50, 100, kPatience), "no error");
@@ -79,7 +98,7 @@ TEST(LockHeldTooLong, CostsNoResultAndNoWindowWaitsForIt)
 
     // Still offered by the next window of the run, which now keeps it in the
     // files too; "Gerai" saves it once.
-    ::close(other);
+    other.release();
     EXPECT_EQ(game.openWindow(), "no error");
     EXPECT_TRUE(game.loading.takenIn);
     EXPECT_EQ(fileBytes(kLastResultFile), "50 100\r\n");
@@ -90,19 +109,60 @@ TEST(LockHeldTooLong, CostsNoResultAndNoWindowWaitsForIt)
     EXPECT_FALSE(game.loading.takenIn) << "saved once";
 }
 
+// The lock is held at the win and long after; the game is closed once it is
+// free: the result kept in memory goes to the files, and the next game's
+// window offers it.
+TEST(LockHeldTooLong, AResultInMemoryIsKeptInTheFilesAtTheClose)
+{
+    ResultFolder folder;
+    constexpr auto kPatience = std::chrono::milliseconds(50);
+    OtherGamesLock other(LOCK_EX);
+    {
+        ResultGame game;
+        EXPECT_EQ(game.win(50, 100, kPatience), "no error");
+        EXPECT_EQ(game.openWindow(), "no error");
+        EXPECT_EQ(game.v.LastScore, 50);
+        other.release();
+        KeepResultsFromMemory(game.v, kPatience);
+        EXPECT_TRUE(game.v.KeptInMemory.empty());
+    }
+    EXPECT_EQ(fileBytes(kLastResultFile), "50 100\r\n");
+    ResultGame next;
+    EXPECT_EQ(next.openWindow(), "no error");
+    EXPECT_TRUE(next.loading.takenIn);
+    EXPECT_EQ(next.v.LastScore, 50);
+    EXPECT_EQ(next.gerai("Ona"), "no error");
+    EXPECT_EQ(fileBytes(kBestFiveFile), resetTableWith({{"Ona", 50, 100}}));
+}
+
+// Still held at the close: the close waits no longer than its patience, and
+// nothing is written.
+TEST(LockHeldTooLong, TheCloseWaitsNoLongerThanItsPatience)
+{
+    ResultFolder folder;
+    constexpr auto kPatience = std::chrono::milliseconds(50);
+    OtherGamesLock other(LOCK_EX);
+    ResultGame game;
+    EXPECT_EQ(game.win(50, 100, kPatience), "no error");
+    const auto start = std::chrono::steady_clock::now();
+    KeepResultsFromMemory(game.v, kPatience);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    EXPECT_EQ(game.v.KeptInMemory.size(), 1u);
+    EXPECT_EQ(fileBytes(kLastResultFile), "");
+    other.release();
+}
+
 // The lock itself: its patience is the caller's, and a free lock is had at once.
 TEST(LockHeldTooLong, FailsWithTheCodeOfAFileInUseAfterThePatience)
 {
     ResultFolder folder;
-    const int other = ::open(kResultsLockFile, O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    ASSERT_GE(other, 0);
-    ASSERT_EQ(::flock(other, LOCK_SH), 0);
+    OtherGamesLock other(LOCK_SH);
     constexpr auto kPatience = std::chrono::milliseconds(80);
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(failureOf([&] { ResultsLock lock(ResultsLock::Kind::Exclusive, kPatience); }), "32 I/O error 32");
     EXPECT_GE(std::chrono::steady_clock::now() - start, kPatience);
     EXPECT_EQ(failureOf([&] { ResultsLock lock(ResultsLock::Kind::Shared, kPatience); }), "no error");
-    ::close(other);
+    other.release();
     EXPECT_EQ(failureOf([&] { ResultsLock lock(ResultsLock::Kind::Exclusive, std::chrono::milliseconds(0)); }),
               "no error");
 }
