@@ -168,6 +168,44 @@ TEST(TwoGames, FiveProcessesSavingAtOnceLoseNothing)
     }
 }
 
+// Five games won at the same moment in five processes: each result waits,
+// vinkora.dat holds one of them, and five windows then save all five.
+TEST(TwoGames, FiveProcessesWinningAtOnceLoseNothing)
+{
+    for (int round = 0; round < 3; ++round) {
+        ResultFolder folder;
+        StartTogether start;
+        std::vector<pid_t> children;
+        for (int k = 0; k < 5; ++k) {
+            const pid_t child = ::fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                start.wait();
+                ResultGame game;
+                ::_exit(game.win(60 + k, k) == "no error" ? 0 : 1);
+            }
+            children.push_back(child);
+        }
+        start.release();
+        for (const pid_t child : children) {
+            const int status = exitStatusOf(child);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        }
+        const std::string last = fileBytes(kLastResultFile);
+        EXPECT_TRUE(last.size() == 6 && last.starts_with("6") && last.ends_with("\r\n")) << last;
+        for (int k = 0; k < 5; ++k) {
+            ResultGame game;
+            ASSERT_EQ(game.openWindow(), "no error");
+            ASSERT_TRUE(game.loading.takenIn) << "round " << round << ", window " << k;
+            EXPECT_EQ(game.gerai("P" + std::to_string(game.v.LastTime)), "no error");
+        }
+        EXPECT_EQ(fileBytes(kBestFiveFile),
+                  resetTableWith({{"P4", 64, 4}, {"P3", 63, 3}, {"P2", 62, 2}, {"P1", 61, 1}, {"P0", 60, 0}}))
+            << "round " << round;
+        EXPECT_EQ(fileBytes(kLastResultFile), "");
+    }
+}
+
 // In a folder that may not be written no copy of the game can make the lock
 // file: the files, which may be, are saved in place without it.
 TEST(TwoGames, AFolderThatMayNotBeWrittenIsSavedWithoutALock)
