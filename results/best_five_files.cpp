@@ -15,17 +15,15 @@ namespace vinkora {
 
 namespace {
 
-constexpr int kSharingViolation = 32;
-
 // The lock, unless another game holds it now: then none, and nothing is
 // written. Never waits.
 std::optional<ResultsLock> lockIfFree()
 {
     std::optional<ResultsLock> lock;
     try {
-        lock.emplace(ResultsLock::Kind::Exclusive, std::chrono::milliseconds(0));
+        lock.emplace(std::chrono::milliseconds(0));
     } catch (const EInOutError& error) {
-        if (error.code() != kSharingViolation)
+        if (error.code() != ResultsLock::kHeldElsewhere)
             throw;
     }
     return lock;
@@ -156,7 +154,7 @@ void SaveWithName(BestFiveVariables& v, const BestFiveLoading& loading, const st
 {
     if (v.LastScore <= 0)
         return;
-    ResultsLock lock(ResultsLock::Kind::Exclusive, patience);
+    ResultsLock lock(patience);
     NameNewRow(v, nameBytes);
     if (!loading.complete) {
         WriteBestFive(kBestFiveFile, v.Rows);  // what the window shows
@@ -214,7 +212,7 @@ void SaveWithName(BestFiveVariables& v, const BestFiveLoading& loading, const st
 
 void WriteResetTable(const BestFiveVariables& v)
 {
-    ResultsLock lock(ResultsLock::Kind::Exclusive);
+    ResultsLock lock;
     ReadFolderResults(true);
     WriteBestFive(kBestFiveFile, v.Rows);
 }
@@ -228,10 +226,10 @@ void SaveWaitingResult(BestFiveVariables& v, std::int32_t score, std::int32_t se
     };
     std::optional<ResultsLock> lock;
     try {
-        lock.emplace(ResultsLock::Kind::Exclusive, patience);
+        lock.emplace(patience);
     } catch (const EInOutError& error) {
         keepInMemory();  // offered from memory, and kept in the files at the next chance
-        if (error.code() != kSharingViolation)
+        if (error.code() != ResultsLock::kHeldElsewhere)
             throw;
         return;
     }
@@ -259,7 +257,7 @@ void KeepResultsFromMemory(BestFiveVariables& v, std::chrono::milliseconds patie
     if (v.KeptInMemory.empty())
         return;
     try {
-        ResultsLock lock(ResultsLock::Kind::Exclusive, patience);
+        ResultsLock lock(patience);
         FolderResults now = ReadFolderResults(true);
         keepFromMemory(v, now);
     } catch (const EInOutError&) {

@@ -13,7 +13,6 @@ namespace vinkora {
 
 namespace {
 
-constexpr int kSharingViolation = 32;
 constexpr auto kRetryPause = std::chrono::milliseconds(10);
 
 bool mayNotCreateHere(int error) { return error == EACCES || error == EPERM || error == EROFS; }
@@ -29,7 +28,7 @@ int openLockFile(const char* path, int flags)
 
 }  // namespace
 
-ResultsLock::ResultsLock(Kind kind, std::chrono::milliseconds patience, const char* path)
+ResultsLock::ResultsLock(std::chrono::milliseconds patience, const char* path)
 {
     // Only a regular file of its own name: never a link followed to create
     // a file elsewhere, nor a FIFO, device, socket or folder.
@@ -52,15 +51,14 @@ ResultsLock::ResultsLock(Kind kind, std::chrono::milliseconds patience, const ch
     if (!S_ISREG(info.st_mode))
         return;
 
-    const int operation = (kind == Kind::Shared ? LOCK_SH : LOCK_EX) | LOCK_NB;
     const auto giveUp = std::chrono::steady_clock::now() + patience;
-    while (::flock(fd, operation) != 0) {
+    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         if (errno == EINTR)
             continue;
         if (errno != EWOULDBLOCK)
             throw EInOutError(InOutCodeOf(errno));
         if (std::chrono::steady_clock::now() >= giveUp)
-            throw EInOutError(kSharingViolation);
+            throw EInOutError(kHeldElsewhere);
         std::this_thread::sleep_for(kRetryPause);
     }
     file_ = std::move(file);

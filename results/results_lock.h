@@ -27,10 +27,12 @@ inline constexpr const char* kResultsLockFile = ".vinkora.lock";
 // ours, and must never cost a result that the files could keep.
 class ResultsLock {
 public:
-    enum class Kind { Shared, Exclusive };
     static constexpr std::chrono::milliseconds kPatience{5000};
+    // The code of the failure when another holder keeps it past the patience.
+    static constexpr int kHeldElsewhere = 32;
 
-    explicit ResultsLock(Kind kind, std::chrono::milliseconds patience = kPatience, const char* path = kResultsLockFile);
+    // Exclusive: every step on the files reads and writes them.
+    explicit ResultsLock(std::chrono::milliseconds patience = kPatience, const char* path = kResultsLockFile);
     ResultsLock(const ResultsLock&) = delete;
     ResultsLock& operator=(const ResultsLock&) = delete;
     ResultsLock(ResultsLock&&) = default;

@@ -159,12 +159,10 @@ TEST(LockHeldTooLong, FailsWithTheCodeOfAFileInUseAfterThePatience)
     OtherGamesLock other(LOCK_SH);
     constexpr auto kPatience = std::chrono::milliseconds(80);
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(failureOf([&] { ResultsLock lock(ResultsLock::Kind::Exclusive, kPatience); }), "32 I/O error 32");
+    EXPECT_EQ(failureOf([&] { ResultsLock lock(kPatience); }), "32 I/O error 32");
     EXPECT_GE(std::chrono::steady_clock::now() - start, kPatience);
-    EXPECT_EQ(failureOf([&] { ResultsLock lock(ResultsLock::Kind::Shared, kPatience); }), "no error");
     other.release();
-    EXPECT_EQ(failureOf([&] { ResultsLock lock(ResultsLock::Kind::Exclusive, std::chrono::milliseconds(0)); }),
-              "no error");
+    EXPECT_EQ(failureOf([&] { ResultsLock lock(std::chrono::milliseconds(0)); }), "no error");
 }
 
 }  // namespace
