@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
 
 #include "results/ranking.h"
 #include "results/result_files.h"
@@ -92,6 +95,34 @@ TEST(OurFile, PastTheReadingCapIsRefusedWhole)
     ResultGame game;
     ASSERT_EQ(game.openWindow(), "no error");
     EXPECT_EQ(game.v.LastScore, 50) << "vinkora.dat's result, not the file's first one";
+}
+
+// Something other than a regular file in our file's place: read as none, so
+// that vinkora.dat's result is offered and saved, and nothing blocks.
+TEST(OurFile, OddThingsInItsPlaceLeaveVinkoraDatTheTruth)
+{
+    const std::pair<const char*, void (*)()> odd[] = {
+        {"folder", [] { std::filesystem::create_directory(kResultsLedgerFile); }},
+        {"fifo", [] { ASSERT_EQ(::mkfifo(kResultsLedgerFile, 0644), 0); }},
+        {"dangling link", [] { ASSERT_EQ(::symlink("nowhere/at/all", kResultsLedgerFile), 0); }},
+        {"link to an endless device", [] { ASSERT_EQ(::symlink("/dev/zero", kResultsLedgerFile), 0); }},
+    };
+    for (const auto& [name, make] : odd) {
+        SCOPED_TRACE(name);
+        ResultFolder folder;
+        writeFile(kLastResultFile, "50 100\r\n");
+        make();
+        ResultGame game;
+        ASSERT_EQ(game.openWindow(), "no error");
+        EXPECT_TRUE(game.loading.takenIn);
+        EXPECT_EQ(game.v.LastScore, 50);
+        EXPECT_EQ(game.gerai("Ona"), "no error");
+        EXPECT_EQ(fileBytes(kBestFiveFile), resetTableWith({{"Ona", 50, 100}}));
+        EXPECT_EQ(fileBytes(kLastResultFile), "");
+        ResultGame next;
+        ASSERT_EQ(next.openWindow(), "no error");
+        EXPECT_FALSE(next.loading.takenIn) << "saved once";
+    }
 }
 
 }  // namespace
