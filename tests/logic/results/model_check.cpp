@@ -1,7 +1,7 @@
 // A model check of one real folder: two or three games, driven by a seeded
 // random schedule of their steps through the results room's own functions
-// (win, a window, "Gerai" with a name, the close box, the reset, a save
-// killed after any of its writes), checked after every step against a plain
+// (win, a window, "Gerai" with a name, the close box, the reset, a win or a
+// save killed after any of its writes), checked after every step against a plain
 // model of what the folder must hold. Every result that beat row 5 at its
 // save is in the table once, under its own name, or was pushed out by five
 // better rows; every other won result still waits or was pushed out fairly;
@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <random>
 #include <stdexcept>
@@ -136,6 +137,25 @@ private:
         return p.game.openWindow();
     }
 
+    // Runs the step, killed after write `killAfter` of its change (none at
+    // 0); true when it was.
+    static bool killed(int killAfter, const std::function<void()>& step)
+    {
+        if (killAfter > 0)
+            SetBetweenWrites([killAfter](int write) {
+                if (write == killAfter)
+                    throw Killed();
+            });
+        bool wasKilled = false;
+        try {
+            step();
+        } catch (const Killed&) {
+            wasKilled = true;
+        }
+        SetBetweenWrites({});
+        return wasKilled;
+    }
+
     std::string act(Player& p)
     {
         if (!p.window) {
@@ -146,7 +166,13 @@ private:
             // Small figures, so that results share them often.
             const ModelResult r{nextUid_++, 1 + pick(8), pick(3)};
             model_.waiting.push_back(r);
-            p.game.win(r.score, r.seconds);
+            // Now and then the game dies at its win, once the result is
+            // announced in our file (1), in vinkora.dat (3), or both (4).
+            const int killAfter = pick(8) == 0 ? std::vector<int>{1, 3, 4}[static_cast<std::size_t>(pick(3))] : 0;
+            if (killed(killAfter, [&] { p.game.win(r.score, r.seconds); })) {
+                p.game = ResultGame();
+                return "win killed after write " + std::to_string(killAfter);
+            }
             openWindow(p, r.uid);
             return "win " + std::to_string(r.score) + " " + std::to_string(r.seconds);
         }
@@ -164,23 +190,12 @@ private:
         const std::string name = "n" + std::to_string(nextName_++);
         const bool mayKill = w.takenIn && what >= 8;
         const int killAfter = mayKill ? 1 + pick(4) : 0;
-        if (killAfter > 0)
-            SetBetweenWrites([killAfter](int write) {
-                if (write == killAfter)
-                    throw Killed();
-            });
-        bool killed = false;
-        try {
-            p.game.gerai(name);
-        } catch (const Killed&) {
-            killed = true;
-        }
-        SetBetweenWrites({});
+        const bool wasKilled = killed(killAfter, [&] { p.game.gerai(name); });
         // Once announced in our file, a save is completed by the next opening.
         if (w.takenIn && w.offered)
             model_.save(w.offered->uid, name);
         p.window.reset();
-        if (killed) {
+        if (wasKilled) {
             p.game = ResultGame();  // the game is gone, and with it its memory
             return "gerai killed after write " + std::to_string(killAfter);
         }
