@@ -67,7 +67,10 @@ std::optional<std::size_t> offerFor(BestFiveVariables& v, const std::vector<WonR
 {
     const std::optional<BestFiveVariables::OwnResult> own = std::exchange(v.JustWon, std::nullopt);
     if (own) {
-        for (std::size_t i = own->inMemory ? memoryFrom : 0; i < (own->inMemory ? candidates.size() : memoryFrom); ++i)
+        // Identities of memory and of our file are counted apart.
+        const std::size_t from = own->inMemory ? memoryFrom : 0;
+        const std::size_t to = own->inMemory ? candidates.size() : memoryFrom;
+        for (std::size_t i = from; i < to; ++i)
             if (candidates[i].id == own->id)
                 return i;
     }
@@ -118,13 +121,18 @@ void LoadBestFive(BestFiveVariables& v, BestFiveLoading& loading)
     if (fromLastResult)
         candidates.insert(candidates.begin(), WonResult{0, v.LastScore, v.LastTime});
 
+    // Ranked once the offered result is known, and over the rows read before
+    // a failure as well.
     std::vector<ResultRow> rows;
-    try {
-        ReadBestFive(kBestFiveFile, [&rows](int, const ResultRow& row) { rows.push_back(row); });
-    } catch (const EInOutError&) {
+    const auto rank = [&] {
         StartRanking(v);
         for (std::size_t i = 0; i < rows.size(); ++i)
             CountRow(v, static_cast<int>(i), rows[i]);
+    };
+    try {
+        ReadBestFive(kBestFiveFile, [&rows](int, const ResultRow& row) { rows.push_back(row); });
+    } catch (const EInOutError&) {
+        rank();
         throw;
     }
     std::copy(rows.begin(), rows.end(), loading.tableRead.begin());
@@ -140,9 +148,7 @@ void LoadBestFive(BestFiveVariables& v, BestFiveLoading& loading)
                        : fromLastResult ? BestFiveLoading::From::LastResultFile
                                         : BestFiveLoading::From::Ledger;
     }
-    StartRanking(v);
-    for (std::size_t i = 0; i < rows.size(); ++i)
-        CountRow(v, static_cast<int>(i), rows[i]);
+    rank();
     if (ResultEnters(v)) {
         TakeInWaitingResult(v);
         loading.takenIn = true;
