@@ -266,7 +266,8 @@ void KeepResultsFromMemory(BestFiveVariables& v, std::chrono::milliseconds patie
         ResultsLock lock(patience);
         FolderResults now = ReadFolderResults(true);
         keepFromMemory(v, now);
-    } catch (const EInOutError&) {
+    } catch (...) {
+        // Called as the game closes, from a destructor: it may only fail quietly.
     }
 }
 
