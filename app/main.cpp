@@ -7,7 +7,6 @@
 #include "board/deal.h"
 #include "board/game_state.h"
 #include "board/time_seeded_random.h"
-#include "sound/audio_output.h"
 #include "ui/toolkit/zoom.h"
 #include "ui/toolkit/zoom_memory.h"
 #include "ui/windows/about_window.h"
@@ -18,9 +17,10 @@
 int main(int argc, char** argv)
 {
     using namespace vinkora;
-    // Reading the soundfont takes about as long as building the window: read
-    // meanwhile, it is ready when the first new game starts the music.
-    AudioOutput::prepareSynthesizer();
+    // Nothing of the sound is begun here: the main window starts it once its
+    // first frame is on the screen. Read meanwhile, on a thread of its own,
+    // the soundfont slowed the window's building on a busy machine by more
+    // than the read itself took.
 
     TimeSeededRandom random;  // seeded once, from the time of day
     GameState state;

@@ -5,6 +5,8 @@
 #include <QLayout>
 #include <QMenuBar>
 #include <QPainter>
+#include <QTimer>
+#include <chrono>
 #include <functional>
 #include <string_view>
 #include <tuple>
@@ -31,6 +33,8 @@ namespace vinkora {
 namespace {
 
 constexpr QPoint kWindowPosition{185, 101};
+// The longest the music waits for the window's first frame.
+constexpr std::chrono::milliseconds kLatestMusicStart{1000};
 const QColor kGreen{0, 128, 0};
 const QColor kRed{255, 0, 0};
 const QColor kBlack{0, 0, 0};
@@ -84,6 +88,13 @@ TForm1::TForm1(GameState& state, Services services, QWidget* parent)
     AddGameWindowsToZoom();
     Zoom::instance().addWindow(*this, kClientSize);
     KeepOnScreenThroughZoom(*this);
+    // The first game is dealt and drawn before anything of the sound is
+    // waited for: the soundfont's reading, the device and the tune's first
+    // frames take about as long as the window. The music starts once the
+    // first frame is out, or after a while if the window is never drawn
+    // (mapped under another one, say). Effects need no waiting.
+    windowSounds_.holdMusicStart();
+    QTimer::singleShot(kLatestMusicStart, this, guardedCall(&TForm1::releaseMusicStart));
     guarded([this] { forumas(); });
 }
 
@@ -96,6 +107,21 @@ void AddGameWindowsToZoom()
     for (const QSize client :
          {TForm1::kClientSize, TOKBottomDlg::kClientSize, TOKBottomDlg1::kClientSize, TOKRightDlg::kClientSize})
         Zoom::instance().addWindow(client);
+}
+
+void TForm1::paintEvent(QPaintEvent* event)
+{
+    QMainWindow::paintEvent(event);
+    // The window's children are drawn after it in this same pass, and the
+    // frame goes out to the screen with it: the music can start next.
+    if (windowSounds_.musicStartHeld())
+        QTimer::singleShot(0, this, guardedCall(&TForm1::releaseMusicStart));
+}
+
+void TForm1::releaseMusicStart()
+{
+    if (windowSounds_.musicStartHeld())
+        windowSounds_.releaseMusicStart();
 }
 
 void TForm1::buildClient()

@@ -85,6 +85,8 @@ public:
     QAction* QuitKey = nullptr;  // Ctrl+Q, as "Baik"
 
     const CardBoard& board() const { return board_; }
+    // Whether the window's music start still waits for its first frame.
+    bool musicStartHeld() const { return windowSounds_.musicStartHeld(); }
     // BoardView
     QWidget& boardWindow() override { return *this; }
     QWidget& cellArea() override { return *centralWidget(); }
@@ -93,12 +95,18 @@ public:
     // of the run: kept here, as this window outlives them all.
     BestFiveVariables& bestFive() { return bestFive_; }
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     void buildClient();
     void buildMenu();
     void buildTimers();
     // A handler as the toolkit calls it: through the default error handler.
     std::function<void()> guardedCall(void (TForm1::*handler)());
+    // The music start of the first new game, held back until the window
+    // has been drawn.
+    void releaseMusicStart();
 
     // BoardScreen
     void loadCellPicture(int cell, const std::string& file) override;

@@ -43,6 +43,10 @@ void WindowSounds::openAndPlay(Channel& channel)
 
 void WindowSounds::startMusic()
 {
+    if (holding_) {
+        startNoted_ = true;
+        return;
+    }
     const auto plan = qScopeGuard([this] { planMusicTimer(); });
     music_.player.setFileName(kMusicFile);
     if (music_.player.mode() != MediaMode::Playing && switches_.music() && !music_.held)
@@ -52,6 +56,8 @@ void WindowSounds::startMusic()
 void WindowSounds::keepMusicAlive()
 {
     const auto plan = qScopeGuard([this] { planMusicTimer(); });
+    if (holding_)
+        return;
     if (!switches_.music())
         music_.player.stop();
     if (!switches_.music() || music_.held)
@@ -86,12 +92,28 @@ void WindowSounds::musicSwitched()
 
 void WindowSounds::effectsSwitched() { switched(effects_); }
 
+void WindowSounds::holdMusicStart() { holding_ = true; }
+
+void WindowSounds::releaseMusicStart()
+{
+    holding_ = false;
+    if (std::exchange(startNoted_, false))
+        startMusic();
+    else
+        planMusicTimer();
+}
+
 // When will the next keep-alive do something? With the music off, when it
 // stops a tune that plays; with the music on, when it reopens a tune that
 // is over, or tries one that the machine held back. A player that is not
-// open otherwise waits for the next new game.
+// open otherwise waits for the next new game, and a held music start for
+// its release.
 void WindowSounds::planMusicTimer()
 {
+    if (holding_) {
+        musicTimer_.sleepUntilWoken();
+        return;
+    }
     const MediaMode mode = music_.player.mode();
     if (mode == MediaMode::Playing) {
         const auto end = music_.player.playsUntil();

@@ -23,6 +23,10 @@ class ToolkitTimer;
 // once a run: after it the music, or the effects, are not tried again until
 // their switch is turned, off and on again. A failing file is reported at
 // every try.
+//
+// While the window is being made and first drawn, the music start can be
+// held back: the soundfont, the device and the tune's first frames then
+// keep nothing from the screen, and the music starts right after.
 class WindowSounds final : public GameSounds {
 public:
     struct Switches {
@@ -42,6 +46,14 @@ public:
     // The effects switch has changed: effects held back are tried again.
     void effectsSwitched();
 
+    // From now on a music start is only noted, and the music timer does
+    // nothing; effects play as ever.
+    void holdMusicStart();
+    // Ends the hold, and makes the music start noted meanwhile, if any, as
+    // a new game would have. Throws as startMusic() does.
+    void releaseMusicStart();
+    bool musicStartHeld() const { return holding_; }
+
 private:
     // A player and whether the machine's failure holds it back.
     struct Channel {
@@ -59,6 +71,8 @@ private:
     Switches switches_;
     ToolkitTimer& musicTimer_;
     std::set<std::string> machineFaultsReported_;
+    bool holding_ = false;
+    bool startNoted_ = false;
 };
 
 // The files of the music and the effects, beside the game.

@@ -361,6 +361,68 @@ TEST(Sounds, OffAndOnAgainBetweenTwoTicksChangesNothing)
     EXPECT_EQ(rig.music.mode(), MediaMode::Playing);
 }
 
+// The window holds the first music start back until it has been drawn:
+// meanwhile nothing reaches the music player and its timer sleeps, while
+// effects play at once. The release starts the music as the new game would
+// have, with the switch as it is by then, and reports what fails.
+struct HoldCase {
+    const char* name;
+    std::function<void(SoundRig&)> meanwhile;
+    Sent atRelease;
+    Sent errors;
+};
+
+void PrintTo(const HoldCase& row, std::ostream* out) { *out << row.name; }
+
+class HeldMusicStart : public ::testing::TestWithParam<HoldCase> {};
+
+TEST_P(HeldMusicStart, WaitsForItsRelease)
+{
+    const HoldCase& row = GetParam();
+    SoundRig rig;
+    rig.sounds.holdMusicStart();
+    rig.newGame();
+    row.meanwhile(rig);
+    runEventLoop(50);
+    EXPECT_TRUE(rig.music.sent.empty());
+    EXPECT_EQ(rig.music.modeQueries, 0) << "not even asked";
+    EXPECT_TRUE(rig.musicTimer.sleeping());
+    EXPECT_TRUE(rig.errors.messages().empty());
+    EXPECT_EQ(rig.screen.pictures[48], kBack) << "dealt";
+    rig.click(1);
+    rig.click(2);
+    EXPECT_EQ(rig.effects.sent, kMatch) << "an effect needs no waiting";
+
+    rig.run([&rig] { rig.sounds.releaseMusicStart(); });
+    EXPECT_FALSE(rig.sounds.musicStartHeld());
+    EXPECT_EQ(rig.music.sent, row.atRelease);
+    EXPECT_EQ(rig.errors.messages(), row.errors);
+    rig.run([&rig] { rig.sounds.releaseMusicStart(); });
+    EXPECT_EQ(rig.music.sent, row.atRelease) << "released once";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sounds, HeldMusicStart,
+    ::testing::Values(HoldCase{"StartsTheTune", [](SoundRig&) {}, kStartsTheTune, {}},
+                      HoldCase{"TwoNewGamesStartItOnce", [](SoundRig& rig) { rig.newGame(); }, kStartsTheTune, {}},
+                      HoldCase{"MusicSwitchedOffMeanwhile", [](SoundRig& rig) { rig.switchMusic(false); },
+                               {"name vinkora.mid"}, {}},
+                      HoldCase{"NoDevice",
+                               [](SoundRig& rig) { rig.music.failure = machineError("No audio device"); },
+                               {"name vinkora.mid", "open"}, {"No audio device"}}));
+
+TEST(Sounds, ReleasedWithNoStartAskedForTheMusicTimerWaitsForANewGame)
+{
+    SoundRig rig;
+    rig.sounds.holdMusicStart();
+    rig.run([&rig] { rig.sounds.releaseMusicStart(); });
+    runEventLoop(50);
+    EXPECT_TRUE(rig.music.sent.empty());
+    EXPECT_TRUE(rig.musicTimer.sleeping());
+    rig.newGame();
+    EXPECT_EQ(rig.music.sent, kStartsTheTune);
+}
+
 // With nothing that a tick could start or stop the timer sleeps until a new
 // game or a switch: here the music file failed to open.
 TEST(Sounds, APlayerThatIsNotOpenLetsTheTimerSleepUntilANewGame)

@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QTimer>
 #include <algorithm>
+#include <utility>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -43,13 +44,25 @@ struct SoundWindow {
             writeFile(EffectFile(effect), steadyWave(levelOf(effect), 400));
     }
 
-    TForm1& open()
+    // The window made and dealt; its music waits for its first frame.
+    TForm1& make()
     {
         rig.form = std::make_unique<TForm1>(rig.state, TForm1::Services{rig.random, nullptr, &rig.win});
-        createdAt = mixedFrames();
+        return *rig.form;
+    }
+    // Shown, drawn, and its music started.
+    TForm1& show()
+    {
         rig.form->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(rig.form.get()));
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !rig.form->musicStartHeld(); }, 2000));
+        startedAt = mixedFrames();
         return *rig.form;
+    }
+    TForm1& open()
+    {
+        make();
+        return show();
     }
     // Closes the window, and with it the players and the device.
     Capture close()
@@ -60,7 +73,7 @@ struct SoundWindow {
 
     DiskAudio audio;
     WindowRig rig;
-    std::int64_t createdAt = 0;
+    std::int64_t startedAt = 0;  // where the music start was made
 };
 
 TEST(WindowSound, TheMusicPlaysFromStartUpAndLoops)
@@ -74,15 +87,76 @@ TEST(WindowSound, TheMusicPlaysFromStartUpAndLoops)
     EXPECT_TRUE(form.Timer3.sleeping()) << "no ticks while the tune plays";
     // As long as the device takes for it: on a busy machine it may fall behind the clock.
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return mixedFrames() >= window.createdAt + framesOf(2 * kTestTuneMs + 400); }, 10'000));
+        [&] { return mixedFrames() >= window.startedAt + framesOf(2 * kTestTuneMs + 400); }, 10'000));
     const Capture out = window.close();
 
     const auto start = out.firstSound(0);
     ASSERT_TRUE(start) << "nothing heard";
-    EXPECT_LE(*start, window.createdAt + kBuffer) << "the tune starts with the window";
+    EXPECT_LE(*start, window.startedAt + kBuffer) << "the tune starts with the window";
     for (const auto& [from, to] : out.silences(framesOf(2)))
         ADD_FAILURE() << "a gap of " << msOf(to - from) << " ms at " << msOf(from - *start) << " ms";
     EXPECT_GE(msOf(out.soundEnd() - *start), 2 * kTestTuneMs + 300) << "two passes and a third going";
+}
+
+// The board is on the screen before anything of the sound is waited for:
+// when the window is first drawn the tune is not open and the device is
+// closed. The music starts right after, with the window still built.
+TEST(WindowSound, TheBoardIsDrawnBeforeTheMusicStarts)
+{
+    SoundWindow window;
+    TForm1& form = window.make();
+    struct FirstPaint : QObject {
+        TForm1& form;
+        SoundWindow& window;
+        bool seen = false;
+        MediaMode music = MediaMode::Playing;
+        bool deviceOpen = true;
+        bool dealt = false;
+        FirstPaint(TForm1& f, SoundWindow& w) : form(f), window(w) {}
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint && !std::exchange(seen, true)) {
+                music = form.MediaPlayer1.mode();
+                deviceOpen = audioDeviceOpen();
+                dealt = window.rig.showsFile(48, "paveiksliukai\\knopka.bmp");
+            }
+            return false;
+        }
+    } paint(form, window);
+    form.installEventFilter(&paint);
+    EXPECT_TRUE(form.musicStartHeld());
+    window.show();
+    ASSERT_TRUE(paint.seen);
+    EXPECT_EQ(paint.music, MediaMode::NotOpen);
+    EXPECT_FALSE(paint.deviceOpen);
+    EXPECT_TRUE(paint.dealt);
+    EXPECT_EQ(form.MediaPlayer1.mode(), MediaMode::Playing);
+    EXPECT_TRUE(window.rig.errors.messages().empty());
+    form.removeEventFilter(&paint);
+}
+
+// A pair found before the music has started, the window not yet drawn,
+// sounds its effect at once; the music follows once the window is drawn.
+TEST(WindowSound, AnEffectBeforeTheMusicStartsIsHeard)
+{
+    SoundWindow window;
+    TForm1& form = window.make();
+    const std::int64_t pairAt = mixedFrames();
+    form.CellClick(1);
+    form.CellClick(2);
+    EXPECT_EQ(form.MediaPlayer2.mode(), MediaMode::Playing);
+    EXPECT_EQ(form.MediaPlayer1.mode(), MediaMode::NotOpen) << "the music still waits";
+    runEventLoop(500);  // past the effect: the window is not drawn meanwhile
+    window.show();
+    EXPECT_EQ(form.MediaPlayer1.mode(), MediaMode::Playing);
+    runEventLoop(300);
+    const Capture out = window.close();
+
+    const std::int64_t during = pairAt + kBuffer + framesOf(50);
+    EXPECT_NEAR(out.mean(during, during + framesOf(150)), levelOf(Effect::Match), 100.0) << "the effect alone";
+    const auto music = out.firstSound(pairAt + framesOf(450));
+    ASSERT_TRUE(music) << "no music after the effect";
+    EXPECT_LE(*music, window.startedAt + kBuffer) << "the music once the window is drawn";
 }
 
 // Modal windows and error boxes run event loops of their own; the music
@@ -464,8 +538,10 @@ TEST(WindowSound, WithoutAnAudioDeviceTheGameIsWonAndTheDeviceToldOnce)
         writeFile(EffectFile(effect), steadyWave(1000, 100));
     rig.form = std::make_unique<TForm1>(rig.state, TForm1::Services{rig.random, nullptr, &rig.win});
     TForm1& form = *rig.form;
+    EXPECT_TRUE(rig.errors.messages().empty()) << "not before the window is drawn";
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form.musicStartHeld(); }, 2000));
     const std::string noDevice = "Audio target 'nonexistent' not available";
     const auto told = [&] { return std::count(rig.errors.messages().begin(), rig.errors.messages().end(), noDevice); };
     EXPECT_EQ(rig.errors.messages(), std::vector<std::string>{noDevice});
