@@ -1,13 +1,17 @@
-// The floor of bench/run.sh's start-up figure: a bare Qt 6 main window of
-// the game's client size (201 x 171) at the game's place, showing the card
-// back where the game shows cell 1, that also opens the audio device and
-// loads and plays the same tune on the game's sound library before it is
-// shown, as the game's first new game does. Run in a game folder:
-//   bare_window          with the tune
-//   bare_window quiet    without any sound: the floor of a game at rest
+// The floors of bench/run.sh's start-up and rest figures: a bare Qt 6 main
+// window of the game's client size (201 x 171) at the game's place, under a
+// menu bar with the game's three menus and their items, showing the card
+// back where the game shows cell 1. Qt's own style and fonts, no pictures
+// but that one, no timers. Run in a game folder:
+//   bare_window          also opens the audio device and loads and plays the
+//                        same tune on the game's sound library before it is
+//                        shown, as the game's first new game once did
+//   bare_window quiet    without any sound: the floor of the first frame and
+//                        of a game at rest
 #include <QApplication>
 #include <QLabel>
 #include <QMainWindow>
+#include <QMenuBar>
 #include <QPixmap>
 #include <cstdio>
 #include <string>
@@ -32,6 +36,21 @@ int main(int argc, char** argv)
     }
 
     QMainWindow window;
+    QMenu* game = window.menuBar()->addMenu(QString::fromUtf8("&Žaidimas"));
+    game->addAction("&Naujas");
+    game->addSeparator();
+    game->addAction("&Baik");
+    QMenu* options = window.menuBar()->addMenu("&Parinktys");
+    for (const char* name : {"&Muzika", "&Garsas"}) {
+        QAction* item = options->addAction(name);
+        item->setCheckable(true);
+        item->setChecked(true);
+    }
+    QMenu* help = window.menuBar()->addMenu("&Pagalba");
+    help->addAction(QString::fromUtf8("&Kaip žaisti"))->setShortcut(QKeySequence(Qt::Key_F1));
+    help->addAction("&Geriausi");
+    help->addAction("&Apie..");
+
     auto* client = new QWidget;
     client->setFixedSize(201, 171);
     client->setAutoFillBackground(true);

@@ -7,11 +7,16 @@
 # game side by side with bare programs of our own on the same stack, on an
 # Xvfb server of its own, and prints a table with the machine and the date.
 # Every figure is the median of RUNS runs; a ratio is game / floor.
-#   start-up  launch (just before posix_spawn) to the first grab of the root
-#             window that shows the card back at cell 1's place, polled every
-#             0.2 ms by bench/screen_probe; floor: bench/bare_window, a bare
-#             Qt 6 window of the same client size that opens the audio device
-#             and loads and plays the same tune on the game's sound library
+#   start-up  launch (just before posix_spawn) to the first settled frame:
+#             the first grab of the window's area (its client and the menu
+#             bar above it) as it then stays, unchanged for 0.7 s, polled
+#             every 0.2 ms by bench/screen_probe once the card back shows at
+#             cell 1's place (that first grab is the second figure); floor:
+#             "bare_window quiet", a bare Qt 6 window of the same client size
+#             under the same menu bar, without sound; for scale, bench/
+#             bare_window, the same window that first opens the audio device
+#             and loads and plays the same tune on the game's sound library,
+#             as the game did before it drew its board first
 #   idle      CPU time (the run time of all threads, from their schedstat)
 #             and wake-ups (the voluntary and involuntary context switches of all threads in
 #             /proc/PID/task) a second, over IDLE_SECONDS with the music
@@ -78,10 +83,12 @@ pids+=("$xvfb_pid")
 export QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null
 cd "$work/game"
 
-# Start-up, the game and the floor taking turns.
+# Start-up, the game and the floors taking turns. Each line: the card back
+# seen, the settled frame.
 for _ in $(seq "$runs"); do
-  "$bench/screen_probe" first-frame . 20000 -- ./vinkora >>"$work/start.game" 2>/dev/null
-  "$bench/screen_probe" first-frame . 20000 -- "$bench/bare_window" >>"$work/start.bare" 2>/dev/null
+  "$bench/screen_probe" start-up . 20000 700 -- ./vinkora >>"$work/start.game" 2>/dev/null
+  "$bench/screen_probe" start-up . 20000 700 -- "$bench/bare_window" quiet >>"$work/start.bare" 2>/dev/null
+  "$bench/screen_probe" start-up . 20000 700 -- "$bench/bare_window" >>"$work/start.tune" 2>/dev/null
 done
 
 # Idle and memory, all at once in every run.
@@ -154,7 +161,8 @@ kill -KILL "$game"
 wait "$game" 2>/dev/null || true
 
 column() { awk -v c="$1" '{ print $c }' "$2" | median; }
-sg=$(median <"$work/start.game"); sb=$(median <"$work/start.bare")
+sg=$(column 2 "$work/start.game"); sb=$(column 2 "$work/start.bare"); st=$(column 2 "$work/start.tune")
+bg=$(column 1 "$work/start.game"); bb=$(column 1 "$work/start.bare")
 cg=$(column 1 "$work/idle"); wg=$(column 2 "$work/idle")
 cb=$(column 3 "$work/idle"); wb=$(column 4 "$work/idle")
 cp=$(column 5 "$work/idle"); wp=$(column 6 "$work/idle")
@@ -175,7 +183,9 @@ echo "medians of $runs runs (idle: $idle s each); build: $builds clean build(s)"
 echo
 echo "| Figure | Game | Floor | Ratio | Target |"
 echo "|---|---|---|---|---|"
-printf "| start-up to the first painted frame | %.0f ms | %.0f ms | %s | <= 1.05 |\n" "$sg" "$sb" "$(ratio "$sg" "$sb")"
+printf "| start-up to the first settled frame, against the bare window with the menu bar | %.1f ms | %.1f ms | %s | <= 1.2 |\n" "$sg" "$sb" "$(ratio "$sg" "$sb")"
+printf "| start-up to the first card back seen, against the same | %.1f ms | %.1f ms | %s | |\n" "$bg" "$bb" "$(ratio "$bg" "$bb")"
+printf "| (the bare window that opens the audio and plays the tune first: settled frame) | %.1f ms | %.1f ms | %s | |\n" "$sg" "$st" "$(ratio "$sg" "$st")"
 printf "| idle CPU time, against the bare PCM loop | %.2f ms/s | %.2f ms/s | %s | <= 1.5 |\n" "$cg" "$cp" "$(ratio "$cg" "$cp")"
 printf "| idle CPU time, against FluidSynth's own player | %.2f ms/s | %.2f ms/s | %s | <= 0.25 |\n" "$cg" "$cf" "$(ratio "$cg" "$cf")"
 printf "| idle CPU time, against the bare tune loop | %.2f ms/s | %.2f ms/s | %s | |\n" "$cg" "$cb" "$(ratio "$cg" "$cb")"

@@ -1,9 +1,11 @@
 // Watches an X screen from outside, for bench/run.sh; DISPLAY names it.
-//   screen_probe first-frame GAME_FOLDER LIMIT_MS -- COMMAND [ARGS...]
-//     Starts the command and prints the milliseconds from just before the
-//     start to the first grab of the root window that shows the card back
-//     where a window at 185,101 shows cell 1 (under a menu bar or not);
-//     then kills the command.
+//   screen_probe start-up GAME_FOLDER LIMIT_MS STILL_MS -- COMMAND [ARGS...]
+//     Starts the command and prints two figures, in milliseconds from just
+//     before the start: the first grab of the root window that shows the
+//     card back where a window at 185,101 shows cell 1 (under a menu bar or
+//     not), and the first settled frame, the first grab of the window's
+//     area (its client and a menu bar above it) as it then stays, unchanged
+//     for STILL_MS; then kills the command.
 //   screen_probe clicks GAME_FOLDER TURNS
 //     With the game's board on the screen, clicks pairs of face-down cards
 //     through one long-running "xdotool -" and prints, for every click, the
@@ -70,7 +72,13 @@ void endProcess(pid_t child)
     waitpid(child, nullptr, 0);
 }
 
-int firstFrame(const QString& folder, double limitMs, char** command)
+// The window around its client: a menu bar above it, and a margin.
+QRect windowArea(QPoint client, const XScreen& screen)
+{
+    return QRect(client - QPoint(8, 48), QSize(217, 227)) & QRect(QPoint(0, 0), screen.size());
+}
+
+int startUp(const QString& folder, double limitMs, double stillMs, char** command)
 {
     const FacePictures pictures(folder);
     const XScreen screen(qEnvironmentVariable("DISPLAY"));
@@ -84,17 +92,38 @@ int firstFrame(const QString& folder, double limitMs, char** command)
     const Clock::time_point start = Clock::now();
     if (posix_spawn(&child, command[0], nullptr, nullptr, command, environ) != 0)
         return 2;
+    // The card back is looked for in a narrow strip, cheap to grab: the
+    // server is polled as little as the figure allows, as it serves the
+    // command too. Only then is the window's whole area watched.
     std::optional<double> shown;
+    std::optional<QPoint> client;
     while (!shown && msSince(start) < limitMs) {
-        if (findClient(screen, pictures))
+        if ((client = findClient(screen, pictures)))
             shown = msSince(start);
         else
             std::this_thread::sleep_for(200us);
     }
+    std::optional<double> settled;
+    if (shown) {
+        const QRect area = windowArea(*client, screen);
+        QImage last = screen.grab(area);
+        double lastSince = *shown;
+        while (!settled && msSince(start) < limitMs) {
+            std::this_thread::sleep_for(200us);
+            const double at = msSince(start);
+            QImage now = screen.grab(area);
+            if (now != last) {
+                last = std::move(now);
+                lastSince = at;
+            } else if (at - lastSince >= stillMs) {
+                settled = lastSince;
+            }
+        }
+    }
     endProcess(child);
-    if (!shown)
+    if (!settled)
         return 1;
-    std::printf("%.1f\n", *shown);
+    std::printf("%.1f %.1f\n", *shown, *settled);
     return 0;
 }
 
@@ -315,15 +344,15 @@ int pairSound(const QString& folder, const std::string& fifo, int pairs, long ga
 int main(int argc, char** argv)
 {
     const std::string mode = argc > 1 ? argv[1] : "";
-    if (mode == "first-frame" && argc > 5 && std::strcmp(argv[4], "--") == 0)
-        return firstFrame(QString::fromLocal8Bit(argv[2]), std::atof(argv[3]), argv + 5);
+    if (mode == "start-up" && argc > 6 && std::strcmp(argv[5], "--") == 0)
+        return startUp(QString::fromLocal8Bit(argv[2]), std::atof(argv[3]), std::atof(argv[4]), argv + 6);
     if (mode == "clicks" && argc == 4)
         return clicks(QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]));
     if (mode == "click" && argc == 4)
         return clickOnce(QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]));
     if (mode == "pair-sound" && argc == 6)
         return pairSound(QString::fromLocal8Bit(argv[2]), argv[3], std::atoi(argv[4]), std::atol(argv[5]));
-    std::fprintf(stderr, "usage: screen_probe first-frame GAME_FOLDER LIMIT_MS -- COMMAND...\n"
+    std::fprintf(stderr, "usage: screen_probe start-up GAME_FOLDER LIMIT_MS STILL_MS -- COMMAND...\n"
                          "       screen_probe clicks GAME_FOLDER TURNS\n"
                          "       screen_probe click GAME_FOLDER CELL\n"
                          "       screen_probe pair-sound GAME_FOLDER FIFO PAIRS GAME_PID\n");
