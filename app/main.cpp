@@ -19,8 +19,7 @@ int main(int argc, char** argv)
     using namespace vinkora;
     // Nothing of the sound is begun here: the main window starts it once its
     // first frame is on the screen. Read meanwhile, on a thread of its own,
-    // the soundfont slowed the window's building on a busy machine by more
-    // than the read itself took.
+    // the soundfont held the window back on a busy machine.
 
     TimeSeededRandom random;  // seeded once, from the time of day
     GameState state;
