@@ -1,8 +1,9 @@
 # The game's windows speak the definition's pixels: the zoom is the
 # toolkit's. Fails on any source of ui/windows that scales a length by the
-# zoom itself (Zoomed(), the factor, or a product with it).
+# zoom itself (Zoomed(), the factor, a product with it, the device pixel
+# ratio) or uses the zoom for anything but telling it a window's size.
 # Run as: cmake -DWINDOWS_DIR=<ui/windows> -P windows_zoom_check.cmake
-file(GLOB sources "${WINDOWS_DIR}/*.cpp" "${WINDOWS_DIR}/*.h")
+file(GLOB_RECURSE sources "${WINDOWS_DIR}/*.cpp" "${WINDOWS_DIR}/*.h")
 if(NOT sources)
   message(FATAL_ERROR "no sources in ${WINDOWS_DIR}")
 endif()
@@ -12,8 +13,9 @@ foreach(source IN LISTS sources)
   set(number 0)
   foreach(line IN LISTS lines)
     math(EXPR number "${number} + 1")
-    if(line MATCHES "Zoomed[ \t]*\\(|factor[ \t]*\\(\\)|[*/][ \t]*[A-Za-z_.>()-]*[Ff]actor|[Ff]actor[A-Za-z_]*[ \t]*[*/]|devicePixelRatio")
-      get_filename_component(name "${source}" NAME)
+    string(REPLACE "Zoom::instance().addWindow(" "" rest "${line}")
+    if(rest MATCHES "Zoom::|Zoomed[ \t]*\\(|factor[ \t]*\\(\\)|[*/][ \t]*[A-Za-z_.>()-]*[Ff]actor|[Ff]actor[A-Za-z_]*[ \t]*[*/]|devicePixelRatio")
+      file(RELATIVE_PATH name "${WINDOWS_DIR}" "${source}")
       string(APPEND faults "\n  ${name}:${number}: ${line}")
     endif()
   endforeach()
