@@ -1,10 +1,15 @@
 #include "ui/toolkit/error_box.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
+#include <QTextBoundaryFinder>
 #include <algorithm>
+#include <functional>
 
 #include "ui/toolkit/auto_size_label.h"
 #include "ui/toolkit/dialog_frame.h"
@@ -18,6 +23,8 @@ constexpr int kMargin = 12;
 constexpr int kIconSize = 32;
 constexpr int kLineHeight = 13;
 constexpr QSize kButton{75, 23};
+// A longer line is wrapped, as Qt's message box wraps its text.
+constexpr int kWidestText = 500;
 
 // The icon's 1x pixels, enlarged without smoothing.
 class IconBlock final : public QWidget {
@@ -36,10 +43,51 @@ private:
     QImage icon_;
 };
 
+// Read out as Qt's message box is: an alert, which a screen reader speaks
+// whole as it appears.
+QAccessibleInterface* alertFor(const QString& className, QObject* object)
+{
+    if (className == QLatin1String(ErrorBox::staticMetaObject.className()) && object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::AlertMessage);
+    return nullptr;
+}
+
+// The line broken into lines of at most `room` pixels as `width` measures
+// them: at spaces, and between letters in a word too long for a line (a path).
+QStringList wrapped(const QString& line, int room, const std::function<int(const QString&)>& width)
+{
+    QStringList lines;
+    QString current;
+    QTextBoundaryFinder words(QTextBoundaryFinder::Line, line);
+    for (qsizetype start = 0, end = words.toNextBoundary(); end > 0; start = end, end = words.toNextBoundary()) {
+        const QString word = line.mid(start, end - start);
+        if (width(current + word.trimmed()) <= room) {
+            current += word;
+            continue;
+        }
+        if (!current.isEmpty())
+            lines << current.trimmed();
+        current.clear();
+        QTextBoundaryFinder letters(QTextBoundaryFinder::Grapheme, word);
+        for (qsizetype from = 0, to = letters.toNextBoundary(); to > 0; from = to, to = letters.toNextBoundary()) {
+            const QString letter = word.mid(from, to - from);
+            if (!current.isEmpty() && width(current + letter.trimmed()) > room) {
+                lines << current;
+                current.clear();
+            }
+            current += letter;
+        }
+    }
+    lines << current.trimmed();
+    return lines;
+}
+
 }  // namespace
 
 ErrorBox::ErrorBox(const QString& message, QWidget* owner) : QDialog(owner), text_(message)
 {
+    static const bool readAsAlert = (QAccessible::installFactory(alertFor), true);
+    Q_UNUSED(readAsAlert);
     setObjectName(QStringLiteral("ErrorBox"));
     setAccessibleName(message);
     icon_ = PlainStyle(*this)
@@ -51,10 +99,23 @@ ErrorBox::ErrorBox(const QString& message, QWidget* owner) : QDialog(owner), tex
     Place(*icon, {kMargin, kMargin, kIconSize, kIconSize});
 
     // One label a line, beside the icon and centred on it when they are few.
-    const QStringList lines = message.split(QLatin1Char('\n'));
+    // The box follows its text and the zoom does not reckon with it: its
+    // lines are kept to what the screen holds at the zoom.
+    const int textLeft = kMargin + kIconSize + kMargin;
+    const QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
+    // Right of the text a margin, and as much again for the window's borders.
+    const int room = std::min(kWidestText, (screen ? screen->availableGeometry().width() / Zoomed(1) : kWidestText) -
+                                               textLeft - 3 * kMargin);
+    AutoSizeLabel measure;
+    const auto width = [&measure](const QString& text) {
+        measure.setCaption(text);
+        return measure.textWidth();
+    };
+    QStringList lines;
+    for (const QString& line : message.split(QLatin1Char('\n')))
+        lines << wrapped(line, room, width);
     const int textHeight = static_cast<int>(lines.size()) * kLineHeight;
     const int textTop = kMargin + std::max(0, (kIconSize - textHeight) / 2);
-    const int textLeft = kMargin + kIconSize + kMargin;
     int textWidth = 0;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         auto* label = new AutoSizeLabel(this);
@@ -76,6 +137,13 @@ ErrorBox::ErrorBox(const QString& message, QWidget* owner) : QDialog(owner), tex
 
     SetBoxFrame(*this, QGuiApplication::applicationDisplayName(), client);
     ok_->setFocus();
+}
+
+void ErrorBox::showEvent(QShowEvent* event)
+{
+    QAccessibleEvent alert(this, QAccessible::Alert);
+    QAccessible::updateAccessibility(&alert);
+    QDialog::showEvent(event);
 }
 
 }  // namespace vinkora

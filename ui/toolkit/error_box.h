@@ -23,6 +23,9 @@ public:
     // The icon as drawn at 1x.
     const QImage& icon() const { return icon_; }
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     QString text_;
     QImage icon_;
