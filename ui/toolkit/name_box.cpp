@@ -81,14 +81,20 @@ QImage NameBox::plainPicture() const
     const int left = contents.left() - scroll();
     const int baseline = contents.top() + (contents.height() - metrics.height() + 1) / 2 + metrics.ascent();
     const QPalette& colours = palette();
-    if (hasSelectedText()) {
-        const int from = metrics.horizontalAdvance(text().left(selectionStart()));
-        const int to = metrics.horizontalAdvance(text().left(selectionEnd()));
-        painter.fillRect(QRect(left + from, baseline - metrics.ascent(), to - from, metrics.height()),
-                         colours.color(QPalette::Highlight));
-    }
     painter.setPen(colours.color(QPalette::Text));
     painter.drawText(QPoint(left, baseline), text());
+    if (hasSelectedText()) {
+        // The selected letters in the selection's own colours, as Qt's box has them.
+        const int from = metrics.horizontalAdvance(text().left(selectionStart()));
+        const int to = metrics.horizontalAdvance(text().left(selectionEnd()));
+        const QRect selection(left + from, baseline - metrics.ascent(), to - from, metrics.height());
+        painter.fillRect(selection, colours.color(QPalette::Highlight));
+        painter.save();
+        painter.setClipRect(selection, Qt::IntersectClip);
+        painter.setPen(colours.color(QPalette::HighlightedText));
+        painter.drawText(QPoint(left, baseline), text());
+        painter.restore();
+    }
     if (hasFocus() && !hasSelectedText()) {
         const int caret = left + metrics.horizontalAdvance(text().left(cursorPosition()));
         painter.fillRect(QRect(caret, baseline - metrics.ascent(), 1, metrics.height()), colours.color(QPalette::Text));

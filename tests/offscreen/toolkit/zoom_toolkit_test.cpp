@@ -175,5 +175,31 @@ TEST_F(ToolkitZoom, TheNameBoxIsItsPlainPictureAndTakesClicksWhereItsTextIsDrawn
     EXPECT_TRUE(caret);
 }
 
+TEST_F(ToolkitZoom, TheNameBoxShowsSelectedTextInTheSelectionsOwnColour)
+{
+    QWidget window;
+    FixSize(window, {100, 50});
+    NameBox box(&window);
+    Place(box, {10, 10, 57, 21});
+    window.show();
+    box.setFocus();
+    box.setText(QStringLiteral("Žana"));
+    box.selectAll();
+    const QImage picture = box.plainPicture();
+    const QRgb text = box.palette().color(QPalette::Text).rgba();
+    const QRgb selected = box.palette().color(QPalette::HighlightedText).rgba();
+    const QRgb highlight = box.palette().color(QPalette::Highlight).rgba();
+    ASSERT_NE(selected, highlight);
+    int letters = 0;
+    int unreadable = 0;
+    for (int y = 3; y < 18; ++y)
+        for (int x = 3; x < 54; ++x) {
+            letters += picture.pixel(x, y) == selected;
+            unreadable += picture.pixel(x, y) == text;
+        }
+    EXPECT_GT(letters, 10) << "the letters in the highlighted text colour";
+    EXPECT_EQ(unreadable, 0) << "no letter in the plain text colour on the highlight";
+}
+
 }  // namespace
 }  // namespace vinkora::testing
