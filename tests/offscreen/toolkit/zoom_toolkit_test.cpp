@@ -142,15 +142,24 @@ TEST_F(ToolkitZoom, CellsAndTheFaceKeepWhatTheDefinitionsSizeShows)
 
 // The name box shows its 1x picture enlarged, and a click lands on the text
 // as drawn: a typed name too long for the box keeps its caret in view.
+// A name box of the best-five window's size, focused, holding a name.
+struct NameBoxInAWindow {
+    explicit NameBoxInAWindow(const QString& name)
+    {
+        FixSize(window, {100, 50});
+        Place(box, {10, 10, 57, 21});
+        window.show();
+        box.setFocus();
+        box.setText(name);
+    }
+    QWidget window;
+    NameBox box{&window};
+};
+
 TEST_F(ToolkitZoom, TheNameBoxIsItsPlainPictureAndTakesClicksWhereItsTextIsDrawn)
 {
-    QWidget window;
-    FixSize(window, {100, 50});
-    NameBox box(&window);
-    Place(box, {10, 10, 57, 21});
-    window.show();
-    box.setFocus();
-    box.setText(QStringLiteral("Žana"));
+    NameBoxInAWindow rig(QStringLiteral("Žana"));
+    NameBox& box = rig.box;
     const QImage plain = box.plainPicture();
     ASSERT_TRUE(Zoom::instance().setFactor(2));
     EXPECT_EQ(differingPixels(box.plainPicture(), plain), 0) << "the same picture at every zoom";
@@ -177,13 +186,8 @@ TEST_F(ToolkitZoom, TheNameBoxIsItsPlainPictureAndTakesClicksWhereItsTextIsDrawn
 
 TEST_F(ToolkitZoom, TheNameBoxShowsSelectedTextInTheSelectionsOwnColour)
 {
-    QWidget window;
-    FixSize(window, {100, 50});
-    NameBox box(&window);
-    Place(box, {10, 10, 57, 21});
-    window.show();
-    box.setFocus();
-    box.setText(QStringLiteral("Žana"));
+    NameBoxInAWindow rig(QStringLiteral("Žana"));
+    NameBox& box = rig.box;
     box.selectAll();
     const QImage picture = box.plainPicture();
     const QRgb text = box.palette().color(QPalette::Text).rgba();
