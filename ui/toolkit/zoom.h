@@ -19,15 +19,15 @@ namespace vinkora {
 // scale factor at start-up, so a change while the game runs is ours: the
 // windows keep their layout in their definitions' pixels and place their
 // controls through Place(), which maps them by the factor; our own controls
-// paint their pictures and bitmap text in whole-pixel blocks, and Qt's own
-// controls get a scalable font at the scaled size and scaled style metrics.
-// A screen that Qt already scales multiplies with it.
+// paint their pictures and bitmap text in whole-pixel blocks, and the
+// application's style draws Qt's menus and buttons as at 1x and enlarges
+// them the same way. A screen that Qt already scales multiplies with it.
 class Zoom : public QObject {
     Q_OBJECT
 
 public:
-    // Made on first use, after the application: from then on it keeps the
-    // application's font, which Qt's controls draw with, at the zoom.
+    // Made on first use, after the application: from then on its style is
+    // the application's, and it keeps the application's font at the zoom.
     static Zoom& instance();
 
     int factor() const { return factor_; }
