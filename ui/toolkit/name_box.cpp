@@ -3,6 +3,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOptionFrame>
+#include <QTextBoundaryFinder>
 
 #include "ui/toolkit/fonts.h"
 #include "ui/toolkit/zoom.h"
@@ -48,9 +49,14 @@ int NameBox::scroll() const
     return std::max(0, caret - room + 1);
 }
 
+int NameBox::textX(QPoint at) const
+{
+    return at.x() / Zoom::instance().factor() - plainContents().left() + scroll();
+}
+
 int NameBox::positionAt(QPoint at) const
 {
-    const int x = at.x() / Zoom::instance().factor() - plainContents().left() + scroll();
+    const int x = textX(at);
     const QString shown = text();
     int best = 0;
     int bestDistance = std::abs(x);
@@ -117,7 +123,32 @@ void NameBox::mousePressEvent(QMouseEvent* event)
         return;
     }
     setFocus(Qt::MouseFocusReason);
-    setCursorPosition(positionAt(event->position().toPoint()));
+    const int position = positionAt(event->position().toPoint());
+    if (event->modifiers() & Qt::ShiftModifier)
+        cursorForward(true, position - cursorPosition());
+    else
+        setCursorPosition(position);
+}
+
+void NameBox::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) {
+        QLineEdit::mouseDoubleClickEvent(event);
+        return;
+    }
+    // The word that holds the letter under the pointer.
+    const int x = textX(event->position().toPoint());
+    const QString shown = text();
+    int letter = 0;
+    while (letter + 1 < shown.size() && fontMetrics().horizontalAdvance(shown.left(letter + 1)) <= x)
+        ++letter;
+    QTextBoundaryFinder words(QTextBoundaryFinder::Word, shown);
+    words.setPosition(letter);
+    const qsizetype start = words.isAtBoundary() ? letter : words.toPreviousBoundary();
+    words.setPosition(letter);
+    const qsizetype end = words.toNextBoundary();
+    if (start >= 0 && end > start)
+        setSelection(static_cast<int>(start), static_cast<int>(end - start));
 }
 
 void NameBox::mouseMoveEvent(QMouseEvent* event)

@@ -184,6 +184,26 @@ TEST_F(ToolkitZoom, TheNameBoxIsItsPlainPictureAndTakesClicksWhereItsTextIsDrawn
     EXPECT_TRUE(caret);
 }
 
+// Where the pointer stands, at the zoom, after `letters` letters of the box's text.
+QPoint after(const NameBox& box, int letters)
+{
+    const int textLeft = 4;  // the frame and the text's margin, at 1x
+    return QPoint(textLeft + QFontMetrics(windowFont()).horizontalAdvance(box.text().left(letters)), 10) *
+           Zoom::instance().factor();
+}
+
+TEST_F(ToolkitZoom, TheNameBoxTakesAShiftClickAndADoubleClickWhereItsTextIsDrawn)
+{
+    NameBoxInAWindow rig(QStringLiteral("Ona Rita"));
+    NameBox& box = rig.box;
+    ASSERT_TRUE(Zoom::instance().setFactor(2));
+    box.setCursorPosition(0);
+    QTest::mouseClick(&box, Qt::LeftButton, Qt::ShiftModifier, after(box, 2));
+    EXPECT_EQ(box.selectedText(), "On") << "a shift-click stretches the selection to it";
+    QTest::mouseDClick(&box, Qt::LeftButton, {}, (after(box, 1) + after(box, 2)) / 2);
+    EXPECT_EQ(box.selectedText(), "Ona") << "a double click takes the word under it";
+}
+
 TEST_F(ToolkitZoom, TheNameBoxShowsSelectedTextInTheSelectionsOwnColour)
 {
     NameBoxInAWindow rig(QStringLiteral("Žana"));
