@@ -41,30 +41,13 @@ QImage withTransparentGround(const QImage& part, QRgb ground)
     return image;
 }
 
-// Each pixel as a block of factor × factor, in a plain loop and already in
-// the pixmaps' format: QImage::scaled hands a glyph of 100 pixels square to
-// Qt's thread pool and waits for it, for ever where the pool could make no
-// thread (in a small address space).
-QImage enlarged(const QImage& image, int factor)
-{
-    const QImage source = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    QImage out(source.size() * factor, QImage::Format_ARGB32_Premultiplied);
-    for (int y = 0; y < out.height(); ++y) {
-        const auto* from = reinterpret_cast<const QRgb*>(source.constScanLine(y / factor));
-        auto* to = reinterpret_cast<QRgb*>(out.scanLine(y));
-        for (int x = 0; x < out.width(); ++x)
-            to[x] = from[x / factor];
-    }
-    return out;
-}
-
 // The glyph in whole pixels at the zoom and each whole device pixel ratio,
 // so that a high-density screen shows it enlarged without blur.
 QIcon crispIcon(const QImage& image, int zoom)
 {
     QIcon icon;
     for (int ratio = 1; ratio <= 4; ++ratio) {
-        QPixmap pixmap = QPixmap::fromImage(enlarged(image, zoom * ratio));
+        QPixmap pixmap = QPixmap::fromImage(StretchedPlainly(image, image.size() * zoom * ratio));
         pixmap.setDevicePixelRatio(ratio);
         icon.addPixmap(pixmap);
     }

@@ -415,6 +415,24 @@ void PaintEnlarged(QWidget& control, const std::function<void(QPainter& painter,
     painter.drawImage(control.rect(), picture);
 }
 
+QImage StretchedPlainly(const QImage& picture, QSize size)
+{
+    const QImage source = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QImage out(size, QImage::Format_ARGB32_Premultiplied);
+    if (source.isNull() || out.isNull())
+        return out;
+    const qint64 sw = source.width();
+    const qint64 sh = source.height();
+    for (int y = 0; y < out.height(); ++y) {
+        const auto row = static_cast<int>((2 * y + 1) * sh / (2 * size.height()));
+        const auto* from = reinterpret_cast<const QRgb*>(source.constScanLine(row));
+        auto* to = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < out.width(); ++x)
+            to[x] = from[(2 * x + 1) * sw / (2 * size.width())];
+    }
+    return out;
+}
+
 QStyle& PlainStyle(const QWidget& control)
 {
     QStyle* style = control.style();

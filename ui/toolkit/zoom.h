@@ -9,6 +9,7 @@
 #include <vector>
 
 class QFrame;
+class QImage;
 class QPainter;
 class QStyle;
 class QWidget;
@@ -80,6 +81,13 @@ void SetLineWidth(QFrame& frame, int width);
 // Paints a control as `draw` paints it at 1x, on a transparent ground the
 // size of its place, enlarged in whole pixels.
 void PaintEnlarged(QWidget& control, const std::function<void(QPainter& painter, const QRect& plain)>& draw);
+
+// A picture stretched to `size` without smoothing, each pixel the picture's
+// pixel under its middle, in the format of the windows' backing store.
+// A plain loop: QImage::scaled can hand a picture to Qt's thread pool and
+// wait for it, for ever where the pool could make no thread (in a small
+// address space).
+QImage StretchedPlainly(const QImage& picture, QSize size);
 
 // The style as it draws at 1x, for a control that draws its 1x look and
 // enlarges it in whole pixels.

@@ -27,7 +27,7 @@ void StretchedPicture::paintEvent(QPaintEvent*)
     // a zoom it shows just as at 1x, only bigger.
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter.drawImage(rect(), picture_.scaled(PlaceOf(*this).size(), Qt::IgnoreAspectRatio, Qt::FastTransformation));
+    painter.drawImage(rect(), StretchedPlainly(picture_, PlaceOf(*this).size()));
 }
 
 namespace {

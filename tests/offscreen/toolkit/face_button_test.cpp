@@ -4,14 +4,12 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QSemaphore>
 #include <QTest>
-#include <QThreadPool>
 #include <chrono>
-#include <thread>
 
 #include "errors/error.h"
 #include "picture_files.h"
+#include "support/pool_held.h"
 #include "ui/toolkit/face_button.h"
 
 namespace vinkora::testing {
@@ -202,32 +200,11 @@ TEST(FaceButton, AFaceLoadedAgainKeepsItsIcon)
 // this thread alone.
 TEST(FaceButton, ShowsItsGlyphWithoutQtsThreadPool)
 {
-    QThreadPool& pool = *QThreadPool::globalInstance();
-    const int threads = pool.maxThreadCount();
-    pool.setMaxThreadCount(1);
-    QSemaphore taken;
-    QSemaphore freed;
-    pool.start([&] {
-        taken.release();
-        freed.acquire();
-    });
-    taken.acquire();
-    // Frees the pool after a while, so that a wait on it ends.
-    std::thread watchdog([&] {
-        if (!freed.tryAcquire(1, 3000))
-            freed.release(2);
-    });
-    const auto start = std::chrono::steady_clock::now();
-    {
+    const auto took = TimeWithThePoolHeld([] {
         FaceButton button;
         button.resize(kButton);
         button.setGlyph(filledImage(26, 26, kBlue));
-    }
-    const auto took = std::chrono::steady_clock::now() - start;
-    freed.release(2);
-    watchdog.join();
-    pool.waitForDone();
-    pool.setMaxThreadCount(threads);
+    });
     EXPECT_LT(took, std::chrono::seconds(2));
 }
 

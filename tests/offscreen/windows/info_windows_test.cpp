@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "support/info_window_pixels.h"
+#include "support/pool_held.h"
 #include "menu_windows.h"
 #include "modal_script.h"
 #include "ui/windows/about_window.h"
@@ -136,6 +137,20 @@ TEST(AboutWindow, TheBannerIsA180By61PictureOf24BitsStretchedTo281)
     EXPECT_EQ(window.ProgramIcon->picture().size(), QSize(180, 61));
     EXPECT_EQ(window.ProgramIcon->picture().convertToFormat(QImage::Format_RGB32),
               QImage(":/pictures/banner.bmp").convertToFormat(QImage::Format_RGB32));
+}
+
+TEST(AboutWindow, DrawsItsBannerWithoutQtsThreadPool)
+{
+    const TOKBottomDlg1 window;
+    QImage drawn;
+    const auto took = TimeWithThePoolHeld([&] { drawn = window.ProgramIcon->grab().toImage(); });
+    EXPECT_LT(took, std::chrono::seconds(2));
+    // Each column of the banner is the picture's column under its middle.
+    const QImage banner = window.ProgramIcon->picture().convertToFormat(QImage::Format_RGB32);
+    const QImage shown = drawn.convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(shown.size(), QSize(281, 61));
+    for (int x = 0; x < 281; ++x)
+        ASSERT_EQ(shown.pixel(x, 30), banner.pixel((2 * x + 1) * 180 / (2 * 281), 30)) << x;
 }
 
 // Made at start-up over the main window and never shown.
