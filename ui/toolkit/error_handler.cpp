@@ -1,6 +1,7 @@
 #include "ui/toolkit/error_handler.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QtGlobal>
 
 #include "errors/error.h"
@@ -36,8 +37,16 @@ QString withFullStop(const QString& message)
 
 void showError(const QString& message)
 {
-    ErrorBox box(withFullStop(message), QApplication::activeWindow());
-    box.exec();
+    // Watched: the owner may be gone by the time the box closes.
+    const QPointer<QWidget> owner = QApplication::activeWindow();
+    {
+        ErrorBox box(withFullStop(message), owner);
+        box.exec();
+    }
+    // The keyboard back to the owner: with no window manager to do it, the
+    // window the box stood over would take no more keys.
+    if (owner && owner->isVisible())
+        owner->activateWindow();
 }
 
 ErrorPresenter setErrorPresenter(ErrorPresenter presenter)
