@@ -22,6 +22,7 @@ packages=(
   at-spi2-core dbus python3-pyatspi
   sway wtype grim libwayland-dev libwayland-bin qt6-wayland
   desktop-file-utils appstream dpkg-dev lintian
+  clang-format clang-tidy
 )
 
 install_missing() {
@@ -62,7 +63,7 @@ case "${1:-}" in
     ;;
   test)
     install_missing
-    build build-test -DVINKORA_WERROR=ON
+    build build-test -DVINKORA_WERROR=ON -DVINKORA_LINT=ON
     run_tests build-test
     export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
     export LSAN_OPTIONS=suppressions=$PWD/tests/support/lsan.supp
