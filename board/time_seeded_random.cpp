@@ -13,8 +13,8 @@ std::uint32_t MillisecondOfDay()
     std::tm local{};
     localtime_r(&seconds, &local);
     const auto millis = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
-    return static_cast<std::uint32_t>(
-        ((local.tm_hour * 60 + local.tm_min) * 60 + local.tm_sec) * 1000 + millis);
+    const std::int64_t second = (local.tm_hour * 60 + local.tm_min) * 60 + local.tm_sec;
+    return static_cast<std::uint32_t>(second * 1000 + millis);
 }
 
 TimeSeededRandom::TimeSeededRandom() : engine_(MillisecondOfDay()) {}

@@ -73,6 +73,7 @@ std::string ico(const Picture& picture)
 {
     constexpr int kSide = 32;
     constexpr std::size_t kColours = 16;
+    const auto pixelAt = [](int x, int y) { return static_cast<std::size_t>(y) * kSide + static_cast<std::size_t>(x); };
     if (picture.width != kSide || picture.height != kSide)
         throw InputError(0, "an icon must be 32 x 32, not " + std::to_string(picture.width) + " x " +
                                 std::to_string(picture.height));
@@ -83,7 +84,7 @@ std::string ico(const Picture& picture)
     std::vector<bool> clear(index.size(), false);
     for (int y = 0; y < kSide; ++y) {
         for (int x = 0; x < kSide; ++x) {
-            const std::size_t at = static_cast<std::size_t>(y * kSide + x);
+            const std::size_t at = pixelAt(x, y);
             const Ink& ink = picture.ink(x, y);
             if (!ink.colour) {
                 clear[at] = true;
@@ -140,7 +141,7 @@ std::string ico(const Picture& picture)
     }
     for (int y = kSide - 1; y >= 0; --y) {
         for (int x = 0; x < kSide; x += 2) {
-            const std::size_t at = static_cast<std::size_t>(y * kSide + x);
+            const std::size_t at = pixelAt(x, y);
             out.push_back(static_cast<char>((index[at] << 4) | index[at + 1]));  // left pixel high
         }
     }
@@ -148,7 +149,7 @@ std::string ico(const Picture& picture)
         for (int x = 0; x < kSide; x += 8) {
             unsigned bits = 0;
             for (int bit = 0; bit < 8; ++bit)
-                if (clear[static_cast<std::size_t>(y * kSide + x + bit)])
+                if (clear[pixelAt(x + bit, y)])
                     bits |= 0x80u >> bit;  // leftmost pixel in the top bit
             out.push_back(static_cast<char>(bits));
         }

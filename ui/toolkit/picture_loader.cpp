@@ -119,7 +119,7 @@ bool isCompleteBitmap(const QByteArray& head, std::uint64_t fileSize)
     // plain info header, then the palette of a paletted bitmap.
     std::uint64_t tablesEnd = kFileHeaderSize + headerSize;
     if (headerSize == kInfoHeaderSize && compression == kBitFields)
-        tablesEnd += 3 * 4;
+        tablesEnd += 12;  // three 4-byte masks
     if (bitCount <= 8) {
         const std::uint64_t maxColours = 1u << bitCount;
         if (coloursUsed > maxColours)
