@@ -1,9 +1,9 @@
 # Fails listing every file of FILES (a ;-list) whose first lines do not say
-# its licence.
+# its licence: the GPL, or CC0 for the metadata that software centres copy.
 set(missing)
 foreach(file IN LISTS FILES)
   file(STRINGS "${file}" head LIMIT_COUNT 3)
-  if(NOT head MATCHES "SPDX-License-Identifier: GPL-3\\.0-or-later")
+  if(NOT head MATCHES "SPDX-License-Identifier: (GPL-3\\.0-or-later|CC0-1\\.0)")
     list(APPEND missing "${file}")
   endif()
 endforeach()
