@@ -25,11 +25,12 @@ int main(int argc, char** argv)
     fluid_player_add(player, argv[1]);
     fluid_player_play(player);
     std::vector<std::int16_t> pcm;
-    std::int16_t block[2 * 1024];
+    constexpr std::ptrdiff_t kBlockSamples = 2048;  // 1024 stereo frames
+    std::int16_t block[kBlockSamples];
     while (fluid_player_get_status(player) == FLUID_PLAYER_PLAYING &&
            fluid_player_get_current_tick(player) < fluid_player_get_total_ticks(player)) {
         fluid_synth_write_s16(synth, 1024, block, 0, 2, block, 1, 2);
-        pcm.insert(pcm.end(), block, block + 2 * 1024);
+        pcm.insert(pcm.end(), block, block + kBlockSamples);
     }
     delete_fluid_player(player);
     delete_fluid_synth(synth);

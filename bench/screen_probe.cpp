@@ -177,7 +177,7 @@ public:
         const Clock::time_point start = Clock::now();
         click(cell);
         while (msSince(start) < 2000) {
-            if (const std::optional<QString> face = faceOf(cell)) {
+            if (std::optional<QString> face = faceOf(cell)) {
                 if (ms)
                     *ms = msSince(start);
                 return face;

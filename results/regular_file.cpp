@@ -154,7 +154,8 @@ void removeLeftovers(const FolderAndName& target)
     if (folder == nullptr)
         return;
     const std::string prefix = temporaryPrefix(target.name);
-    while (const dirent* entry = ::readdir(folder)) {
+    // readdir shares nothing between streams, and this one is ours alone.
+    while (const dirent* entry = ::readdir(folder)) {  // NOLINT(concurrency-mt-unsafe)
         const pid_t writer = writerOf(entry->d_name, prefix);
         if (writer <= 0 || writer == ::getpid() || !processIsGone(writer))
             continue;

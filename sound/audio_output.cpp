@@ -339,7 +339,7 @@ void AudioOutput::mixRendered(std::int16_t* out, int frames)
     // Frames from `at` on that the voice plays alone, with no pass end, no
     // fade and no step in the tail under it: added in one plain loop, the
     // way most of every buffer goes.
-    const auto steadyRun = [&](int from) -> std::int64_t {
+    const auto steadyRun = [&](std::int64_t from) -> std::int64_t {
         if (fadeLeft_ > 0 || phase_ == Phase::Silent || voice_.at >= voiceReady)
             return 0;
         const RenderedTune& tune = *voice_.tune;
@@ -351,7 +351,7 @@ void AudioOutput::mixRendered(std::int16_t* out, int frames)
             run = std::min(run, tune.tailFrames() - voice_.at);
         return std::max<std::int64_t>(run, 0);
     };
-    for (int i = 0; i < frames;) {
+    for (std::int64_t i = 0; i < frames;) {
         if (const std::int64_t run = steadyRun(i); run > 0) {
             const RenderedTune& tune = *voice_.tune;
             std::int16_t* to = out + 2 * i;
@@ -369,7 +369,7 @@ void AudioOutput::mixRendered(std::int16_t* out, int frames)
             voice_.at += run;
             if (phase_ == Phase::NextPass)
                 nextPassLeft_ -= run;
-            i += static_cast<int>(run);
+            i += run;
             continue;
         }
         std::int32_t left = out[2 * i];

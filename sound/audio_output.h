@@ -118,7 +118,7 @@ public:
     // tune's end as its clock foresees it, and a device's clock may run
     // ahead of the machine's (SDL's disk driver by a few tenths of a per
     // cent). Two seconds cover 1 % of the longest tune kept in memory.
-    static constexpr std::int64_t kNextPassFrames = 2 * kOutputRate;
+    static constexpr std::int64_t kNextPassFrames = std::int64_t{2} * kOutputRate;
     // What a stop or a cut fades over: short enough to be heard as at once,
     // long enough not to click.
     static constexpr std::int64_t kFadeFrames = 220;

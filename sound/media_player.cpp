@@ -183,7 +183,7 @@ public:
     }
     MediaClock::duration length() const override
     {
-        constexpr long long bytesPerSecond = kOutputRate * kOutputChannels * sizeof(std::int16_t);
+        constexpr long long bytesPerSecond = sizeof(std::int16_t) * kOutputRate * kOutputChannels;
         return std::chrono::microseconds(chunk_.alen * 1'000'000LL / bytesPerSecond);
     }
 

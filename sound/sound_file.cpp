@@ -1,7 +1,7 @@
 #include "sound/sound_file.h"
 
 #include <cerrno>
-#include <cstring>
+#include <system_error>
 #include <fcntl.h>
 #include <string>
 #include <unistd.h>
@@ -26,7 +26,7 @@ std::vector<std::uint8_t> readSoundFile(const std::string& name, std::size_t lim
     if (opening.notRegular)
         throw failure("Couldn't open", name, "not a regular file");
     if (!opening.opened())
-        throw failure("Couldn't open", name, std::strerror(opening.error));
+        throw failure("Couldn't open", name, std::generic_category().message(opening.error).c_str());
     const int fd = opening.file.get();  // closed with the opening
 
     const auto size = static_cast<std::uint64_t>(opening.info.st_size);
@@ -40,7 +40,7 @@ std::vector<std::uint8_t> readSoundFile(const std::string& name, std::size_t lim
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
-            throw failure("Couldn't read", name, std::strerror(errno));
+            throw failure("Couldn't read", name, std::generic_category().message(errno).c_str());
         if (got == 0)
             break;  // shrunk while we read
         done += static_cast<std::size_t>(got);
