@@ -3,9 +3,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <algorithm>
-#include <future>
 #include <pthread.h>
-#include <system_error>
 
 #include "sound/media_error.h"
 #include "sound/midi_tune.h"
@@ -21,30 +19,12 @@ using Clock = std::chrono::steady_clock;
 // The output whose device is open, for the mixer's channel notices.
 std::atomic<AudioOutput*> listening{nullptr};
 
-// What prepareSynthesizer() is making or has made, until a tune takes it.
-std::future<std::unique_ptr<Synthesizer>>& prepared()
-{
-    static std::future<std::unique_ptr<Synthesizer>> synth;
-    return synth;
-}
-
 std::int16_t clamped(std::int32_t sample)
 {
     return static_cast<std::int16_t>(std::clamp<std::int32_t>(sample, INT16_MIN, INT16_MAX));
 }
 
 }  // namespace
-
-void AudioOutput::prepareSynthesizer()
-{
-    if (prepared().valid())
-        return;
-    try {
-        prepared() = std::async(std::launch::async, [] { return std::make_unique<Synthesizer>(); });
-    } catch (const std::system_error&) {
-        // No thread to be had: the first tune reads the soundfont itself.
-    }
-}
 
 std::shared_ptr<AudioOutput> AudioOutput::acquire()
 {
@@ -222,15 +202,10 @@ void AudioOutput::watch()
     }
 }
 
-std::unique_ptr<Synthesizer> AudioOutput::takeSynthesizer()
-{
-    return prepared().valid() ? prepared().get() : std::make_unique<Synthesizer>();
-}
-
 fluid_synth_t* AudioOutput::synthesizer()
 {
     if (!synth_) {
-        std::unique_ptr<Synthesizer> synth = takeSynthesizer();
+        std::unique_ptr<Synthesizer> synth = std::make_unique<Synthesizer>();
         const auto lock = lockMusic();
         synth_ = std::move(synth);
     }
@@ -251,7 +226,7 @@ std::shared_ptr<const RenderedTune> AudioOutput::rendering(const MidiTune& tune)
         return nullptr;
     if (rendered_ && rendered_->bytes() == tune.bytes)
         return rendered_;
-    auto rendered = std::make_shared<const RenderedTune>(tune.bytes, frames, takeSynthesizer());
+    auto rendered = std::make_shared<const RenderedTune>(tune.bytes, frames, std::make_unique<Synthesizer>());
     rendered_ = rendered;
     return rendered;
 }

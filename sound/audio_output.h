@@ -48,8 +48,6 @@ inline constexpr int kOutputFrames = 1024;  // one buffer, 23 ms
 //   sound was heard, and releases the tunes no voice plays.
 // - a tune's render worker ("vinkora-render"): writes that tune's samples,
 //   published by RenderedTune::ready().
-// - the soundfont read (prepareSynthesizer): makes a synthesizer that the
-//   first tune takes; it touches nothing of the output.
 // Locks, taken only in this order: device_, then SDL's audio lock (the mixer
 // calls), then music_, then watch_. None is held while a tune is freed.
 class AudioOutput {
@@ -57,11 +55,6 @@ public:
     // The output, made now if no player holds it, with its device open. SDL
     // chooses the driver (SDL_AUDIODRIVER may name one). Throws a media error.
     static std::shared_ptr<AudioOutput> acquire();
-    // Reads the soundfont into a synthesizer at once, on a thread of its
-    // own, for the first tune to take: a window can be built meanwhile.
-    // Nothing is thrown here; what failed is thrown by that tune's open.
-    // Called, like acquire, from the players' thread.
-    static void prepareSynthesizer();
     ~AudioOutput();
     AudioOutput(const AudioOutput&) = delete;
     AudioOutput& operator=(const AudioOutput&) = delete;
@@ -97,9 +90,8 @@ public:
     // Frames into its pass of the tune that `owner` plays, or 0.
     std::int64_t musicPosition(std::uint64_t owner);
 
-    // The streamed music: the synthesizer with its soundfont, the prepared
-    // one at the first call, or one made then. Throws a media error when no
-    // soundfont can be found or read.
+    // The streamed music: the synthesizer with its soundfont, made at the
+    // first call. Throws a media error when no soundfont can be found or read.
     fluid_synth_t* synthesizer();
     // Held while a streamed tune's player is set up or taken down, so that
     // the mixing never renders a half-made one; after startSound() when it
@@ -137,7 +129,6 @@ private:
     AudioOutput();
     static void mixMusic(void* output, std::uint8_t* stream, int length);
     static void channelFinished(int channel);
-    std::unique_ptr<Synthesizer> takeSynthesizer();
     std::unique_lock<std::mutex> lockDevice(bool open);
     void openDevice();     // with device_ held
     void closeDevice();    // with device_ held

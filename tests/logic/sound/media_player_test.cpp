@@ -443,16 +443,12 @@ TEST_F(Player, AnUnknownKindOfFileIsRefused)
     EXPECT_EQ(player.mode(), MediaMode::Stopped);
 }
 
-// Read at the first tune, or ahead on a thread of its own: the failure is
-// the same, and it comes at the tune's open.
+// The failure comes at the tune's open, each time it is tried.
 TEST_F(Player, WithoutASoundfontTheMusicFailsAndTheEffectsPlay)
 {
     const std::string notAFont = file("font.sf2", testTune());
     const Soundfonts none({files.path("missing.sf2"), notAFont});
-    for (const bool ahead : {false, true}) {
-        SCOPED_TRACE(ahead ? "prepared ahead" : "at the first tune");
-        if (ahead)
-            AudioOutput::prepareSynthesizer();
+    {
         MediaPlayer music;
         music.setFileName(tune);
         for (int attempt = 0; attempt < 2; ++attempt) {
@@ -470,37 +466,6 @@ TEST_F(Player, WithoutASoundfontTheMusicFailsAndTheEffectsPlay)
         effects.play();
         EXPECT_EQ(effects.mode(), MediaMode::Playing);
     }
-}
-
-// The game has the soundfont read while its window is built: the first
-// tune's open then opens the device and reads the tune.
-TEST_F(Player, ASynthesizerPreparedAheadIsTakenByTheFirstTune)
-{
-    const auto timedOpen = [&](MediaPlayer& player) {
-        const auto before = Clock::now();
-        open(player, tune);
-        return millisecondsBetween(before, Clock::now());
-    };
-    double cold = 0;
-    {
-        MediaPlayer player;  // the device closes with its last player
-        cold = timedOpen(player);
-    }
-    AudioOutput::prepareSynthesizer();
-    sleepFor(std::chrono::milliseconds(200 + 3 * static_cast<int>(cold)));
-    MediaPlayer player;
-    const double warm = timedOpen(player);
-    EXPECT_LT(warm, cold / 4) << "cold " << cold << " ms";
-    player.play();
-    const std::int64_t playFrame = mixedFrames();
-    ASSERT_TRUE(waitUntil([&] { return player.mode() != MediaMode::Playing; }));
-    player.stop();
-    sleepFor(100ms);
-    const Capture out = audio.capture();
-    const auto heard = out.firstSound(0);
-    ASSERT_TRUE(heard) << "nothing heard";
-    EXPECT_LE(*heard, playFrame + kBuffer) << "the device slept between the two";
-    EXPECT_GT(out.levelAt(*heard + framesOf(kTestTuneMs - 50)), 20.0) << "the tune sounds to its end";
 }
 
 struct MissingDevice {
