@@ -15,8 +15,8 @@
 #include "board/deal.h"
 #include "board/time_seeded_random.h"
 #include "ui/toolkit/error_handler.h"
-#include "ui/windows/main_window.h"
 #include "ui/toolkit/picture_loader.h"
+#include "ui/windows/main_window.h"
 
 namespace {
 

@@ -49,7 +49,7 @@ int main(int argc, char** argv)
     const std::string fifo = std::string(folder) + "/audio.fifo";
     ::mkfifo(fifo.c_str(), 0600);
     // Set before SDL or any thread starts.
-    ::setenv("SDL_AUDIODRIVER", "disk", 1);  // NOLINT(concurrency-mt-unsafe)
+    ::setenv("SDL_AUDIODRIVER", "disk", 1);          // NOLINT(concurrency-mt-unsafe)
     ::setenv("SDL_DISKAUDIOFILE", fifo.c_str(), 1);  // NOLINT(concurrency-mt-unsafe)
     const int count = std::atoi(argv[2]);
     int status = 0;

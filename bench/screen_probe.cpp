@@ -271,7 +271,10 @@ int pairSound(const QString& folder, const std::string& fifo, int pairs, long ga
             std::this_thread::sleep_for(100us);
         if (!listener.heard())
             return false;
-        std::printf("%s %.2f\n", quiet < 1200ms ? "open" : quiet > 2000ms ? "rest" : "between",
+        std::printf("%s %.2f\n",
+                    quiet < 1200ms   ? "open"
+                    : quiet > 2000ms ? "rest"
+                                     : "between",
                     std::chrono::duration<double, std::milli>(listener.at() - click).count());
         std::fflush(stdout);
         return true;
@@ -290,10 +293,11 @@ int pairSound(const QString& folder, const std::string& fifo, int pairs, long ga
     board.send("search --onlyvisible --pid " + std::to_string(game) +
                " --name Vinkora windowfocus --sync %1 key --delay 150 alt+zcaron Right m");
     std::this_thread::sleep_for(450ms);  // the three keys
-    std::printf("switched %.3f\n", std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count());
+    std::printf("switched %.3f\n",
+                std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count());
     std::fflush(stdout);
     std::this_thread::sleep_for(3s);  // the device closes with nothing else heard
-    int next = 3;  // cells from here on were never turned
+    int next = 3;                     // cells from here on were never turned
     for (int measured = 0; measured < pairs;) {
         const bool rest = measured % 2 == 1;
         if (next > vinkora::kCellCount)
@@ -352,9 +356,10 @@ int main(int argc, char** argv)
         return clickOnce(QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]));
     if (mode == "pair-sound" && argc == 6)
         return pairSound(QString::fromLocal8Bit(argv[2]), argv[3], std::atoi(argv[4]), std::atol(argv[5]));
-    std::fprintf(stderr, "usage: screen_probe start-up GAME_FOLDER LIMIT_MS STILL_MS -- COMMAND...\n"
-                         "       screen_probe clicks GAME_FOLDER TURNS\n"
-                         "       screen_probe click GAME_FOLDER CELL\n"
-                         "       screen_probe pair-sound GAME_FOLDER FIFO PAIRS GAME_PID\n");
+    std::fprintf(stderr,
+                 "usage: screen_probe start-up GAME_FOLDER LIMIT_MS STILL_MS -- COMMAND...\n"
+                 "       screen_probe clicks GAME_FOLDER TURNS\n"
+                 "       screen_probe click GAME_FOLDER CELL\n"
+                 "       screen_probe pair-sound GAME_FOLDER FIFO PAIRS GAME_PID\n");
     return 2;
 }

@@ -6,7 +6,10 @@ namespace vinkora {
 
 namespace {
 
-bool isCell(int cell) { return cell >= 1 && cell <= kCellCount; }
+bool isCell(int cell)
+{
+    return cell >= 1 && cell <= kCellCount;
+}
 
 std::string cellPicture(const GameState& state, int cell)
 {
@@ -22,9 +25,15 @@ std::string ScoreText(std::int32_t score)
 
 CardBoard::CardBoard(GameState& state, Ports ports) : state_(state), ports_(ports) {}
 
-bool CardBoard::gameOver() const { return state_.GameWon || state_.GameLost; }
+bool CardBoard::gameOver() const
+{
+    return state_.GameWon || state_.GameLost;
+}
 
-void CardBoard::showScore() { ports_.screen.setScoreText(ScoreText(state_.Score)); }
+void CardBoard::showScore()
+{
+    ports_.screen.setScoreText(ScoreText(state_.Score));
+}
 
 void CardBoard::StartNewGame()
 {

@@ -3,18 +3,14 @@
 namespace vinkora {
 
 const std::array<std::string_view, kPairCount> PictureFiles = {
-    "paveiksliukai\\tech16.bmp",      "paveiksliukai\\chem16.bmp",
-    "paveiksliukai\\earth16.bmp",     "paveiksliukai\\chip16.bmp",
-    "paveiksliukai\\constr16.bmp",    "paveiksliukai\\factry16.bmp",
-    "paveiksliukai\\Financ16.bmp",    "paveiksliukai\\handsh16.bmp",
-    "paveiksliukai\\ship16.bmp",      "paveiksliukai\\skylin16.bmp",
-    "paveiksliukai\\waves16.bmp",     "paveiksliukai\\alarm16.bmp",
-    "paveiksliukai\\bookshut16.bmp",  "paveiksliukai\\calculat16.bmp",
-    "paveiksliukai\\comppc16.bmp",    "paveiksliukai\\floppy16.bmp",
-    "paveiksliukai\\ARROW3U16.bmp",   "paveiksliukai\\BULBOFF16.bmp",
-    "paveiksliukai\\CDDRIVE16.bmp",   "paveiksliukai\\FIRSTAID16.bmp",
-    "paveiksliukai\\HOURGLAS16.bmp",  "paveiksliukai\\KEY16.bmp",
-    "paveiksliukai\\LOCKSHUT16.bmp",  "paveiksliukai\\TRASH16.bmp",
+    "paveiksliukai\\tech16.bmp",     "paveiksliukai\\chem16.bmp",     "paveiksliukai\\earth16.bmp",
+    "paveiksliukai\\chip16.bmp",     "paveiksliukai\\constr16.bmp",   "paveiksliukai\\factry16.bmp",
+    "paveiksliukai\\Financ16.bmp",   "paveiksliukai\\handsh16.bmp",   "paveiksliukai\\ship16.bmp",
+    "paveiksliukai\\skylin16.bmp",   "paveiksliukai\\waves16.bmp",    "paveiksliukai\\alarm16.bmp",
+    "paveiksliukai\\bookshut16.bmp", "paveiksliukai\\calculat16.bmp", "paveiksliukai\\comppc16.bmp",
+    "paveiksliukai\\floppy16.bmp",   "paveiksliukai\\ARROW3U16.bmp",  "paveiksliukai\\BULBOFF16.bmp",
+    "paveiksliukai\\CDDRIVE16.bmp",  "paveiksliukai\\FIRSTAID16.bmp", "paveiksliukai\\HOURGLAS16.bmp",
+    "paveiksliukai\\KEY16.bmp",      "paveiksliukai\\LOCKSHUT16.bmp", "paveiksliukai\\TRASH16.bmp",
 };
 
 void FillPicturePool(GameState& state)

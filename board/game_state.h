@@ -15,11 +15,11 @@ struct GameState {
     std::int32_t Score = 0;
     std::int32_t PairsFound = 0;
     std::int32_t ElapsedSeconds = 0;
-    std::string FirstPick;          // picture of the card waiting for its partner
-    std::string CurrentPick;        // picture of the card just revealed
-    std::int32_t CurrentCell = 0;   // cell of the card just revealed
-    std::int32_t FirstCell = 0;     // cell of the turn's first card
-    std::int32_t FlipTicks = 0;     // flip-back ticks since a mismatch
+    std::string FirstPick;         // picture of the card waiting for its partner
+    std::string CurrentPick;       // picture of the card just revealed
+    std::int32_t CurrentCell = 0;  // cell of the card just revealed
+    std::int32_t FirstCell = 0;    // cell of the turn's first card
+    std::int32_t FlipTicks = 0;    // flip-back ticks since a mismatch
     bool GameWon = false;
     bool GameLost = false;
     bool GameStarted = false;

@@ -18,7 +18,8 @@ std::string firstMessage(const std::vector<std::exception_ptr>& errors)
 
 }  // namespace
 
-ErrorList::ErrorList(std::vector<std::exception_ptr> errors) : Error(firstMessage(errors)), errors_(std::move(errors)) {}
+ErrorList::ErrorList(std::vector<std::exception_ptr> errors) : Error(firstMessage(errors)), errors_(std::move(errors))
+{}
 
 void CarriedFailures::throwKept()
 {

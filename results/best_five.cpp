@@ -8,13 +8,22 @@ namespace vinkora {
 
 namespace {
 
-std::size_t rowIndex(std::int32_t row) { return static_cast<std::size_t>(row - 1); }
+std::size_t rowIndex(std::int32_t row)
+{
+    return static_cast<std::size_t>(row - 1);
+}
 
-bool isRow(std::int32_t row) { return row >= 1 && row <= kRowCount; }
+bool isRow(std::int32_t row)
+{
+    return row >= 1 && row <= kRowCount;
+}
 
 }  // namespace
 
-void StartRanking(BestFiveVariables& v) { v.NewRank = kOutOfTable; }
+void StartRanking(BestFiveVariables& v)
+{
+    v.NewRank = kOutOfTable;
+}
 
 void CountRow(BestFiveVariables& v, int index, const ResultRow& row)
 {
@@ -23,7 +32,10 @@ void CountRow(BestFiveVariables& v, int index, const ResultRow& row)
         --v.NewRank;
 }
 
-bool ResultEnters(const BestFiveVariables& v) { return v.LastScore != 0 && v.LastScore > v.Rows.back().points; }
+bool ResultEnters(const BestFiveVariables& v)
+{
+    return v.LastScore != 0 && v.LastScore > v.Rows.back().points;
+}
 
 void TakeInWaitingResult(BestFiveVariables& v)
 {
@@ -36,7 +48,10 @@ void NameNewRow(BestFiveVariables& v, const std::string& nameBytes)
         v.Rows[rowIndex(v.NewRank)].name = nameBytes;
 }
 
-void ResetRows(BestFiveVariables& v) { v.Rows = ResetTable(); }
+void ResetRows(BestFiveVariables& v)
+{
+    v.Rows = ResetTable();
+}
 
 bool InsertResult(BestFiveTable& table, const ResultRow& entry)
 {
@@ -49,6 +64,5 @@ bool InsertResult(BestFiveTable& table, const ResultRow& entry)
     std::copy_n(entries.begin(), table.size(), table.begin());
     return true;
 }
-
 
 }  // namespace vinkora

@@ -33,7 +33,8 @@ std::optional<BestFiveTable> currentTable()
 {
     try {
         BestFiveTable table;
-        ReadBestFive(kBestFiveFile, [&](int index, const ResultRow& row) { table[static_cast<std::size_t>(index)] = row; });
+        ReadBestFive(kBestFiveFile,
+                     [&](int index, const ResultRow& row) { table[static_cast<std::size_t>(index)] = row; });
         return table;
     } catch (const EInOutError&) {
         return std::nullopt;
@@ -144,7 +145,7 @@ void LoadBestFive(BestFiveVariables& v, BestFiveLoading& loading)
         v.LastScore = offered.score;
         v.LastTime = offered.seconds;
         loading.id = offered.id;
-        loading.from = *at >= filesEnd ? BestFiveLoading::From::Memory
+        loading.from = *at >= filesEnd  ? BestFiveLoading::From::Memory
                        : fromLastResult ? BestFiveLoading::From::LastResultFile
                                         : BestFiveLoading::From::Ledger;
     }
@@ -182,7 +183,8 @@ void SaveWithName(BestFiveVariables& v, const BestFiveLoading& loading, const st
 
     if (loading.from == BestFiveLoading::From::Memory) {
         auto& memory = v.KeptInMemory;
-        const auto it = std::find_if(memory.begin(), memory.end(), [&](const WonResult& r) { return r.id == loading.id; });
+        const auto it =
+            std::find_if(memory.begin(), memory.end(), [&](const WonResult& r) { return r.id == loading.id; });
         if (it == memory.end())
             return;
         InsertResult(table, {nameBytes, it->score, it->seconds});
@@ -223,7 +225,8 @@ void WriteResetTable(const BestFiveVariables& v)
     WriteBestFive(kBestFiveFile, v.Rows);
 }
 
-void SaveWaitingResult(BestFiveVariables& v, std::int32_t score, std::int32_t seconds, std::chrono::milliseconds patience)
+void SaveWaitingResult(BestFiveVariables& v, std::int32_t score, std::int32_t seconds,
+                       std::chrono::milliseconds patience)
 {
     v.JustWon.reset();
     const auto keepInMemory = [&] {

@@ -19,11 +19,11 @@ namespace vinkora {
 struct BestFiveLoading {
     enum class From { Nothing, Ledger, LastResultFile, Memory };
     From from = From::Nothing;
-    ResultId id = 0;            // in our file, or in KeptInMemory
-    std::string lastResult;     // vinkora.dat as read, for a result known from it alone
-    BestFiveTable tableRead;    // the table as read, before the result was taken in
-    bool complete = false;      // both files read whole
-    bool takenIn = false;       // ranked into the table: "Gerai" saves it
+    ResultId id = 0;          // in our file, or in KeptInMemory
+    std::string lastResult;   // vinkora.dat as read, for a result known from it alone
+    BestFiveTable tableRead;  // the table as read, before the result was taken in
+    bool complete = false;    // both files read whole
+    bool takenIn = false;     // ranked into the table: "Gerai" saves it
 };
 
 // Reads vinkora.dat into LastScore and LastTime and vinkora.bst row by row,

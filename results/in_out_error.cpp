@@ -23,25 +23,20 @@ std::string EInOutError::messageFor(int code)
 int InOutCodeOf(int errorNumber)
 {
     switch (errorNumber) {
-    case ENOENT:
-        return 2;
-    case ENOTDIR:       // a part of the path is no folder
+    case ENOENT: return 2;
+    case ENOTDIR:  // a part of the path is no folder
     case ENAMETOOLONG:
-    case ELOOP:         // the path cannot be resolved
+    case ELOOP:  // the path cannot be resolved
         return 3;
     case EMFILE:
-    case ENFILE:
-        return 4;
+    case ENFILE: return 4;
     case EACCES:
-    case EPERM:         // an immutable file or folder
+    case EPERM:  // an immutable file or folder
     case EISDIR:
-    case EROFS:
-        return 5;
+    case EROFS: return 5;
     case ENOSPC:
-    case EDQUOT:
-        return 101;
-    default:
-        return errorNumber;
+    case EDQUOT: return 101;
+    default: return errorNumber;
     }
 }
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
-#include <dirent.h>
 #include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
 #include <string_view>
 #include <sys/stat.h>
@@ -20,7 +20,10 @@ namespace {
 
 constexpr int kAccessDenied = 5;
 
-[[noreturn]] void fail(int errorNumber) { throw EInOutError(InOutCodeOf(errorNumber)); }
+[[noreturn]] void fail(int errorNumber)
+{
+    throw EInOutError(InOutCodeOf(errorNumber));
+}
 
 void closeOrFail(FileDescriptor& file)
 {
@@ -103,15 +106,18 @@ FolderAndName splitPath(const std::string& path)
     return {path.substr(0, slash + 1), path.substr(slash + 1)};
 }
 
-std::string temporaryPrefix(const std::string& name) { return "." + name + "."; }
+std::string temporaryPrefix(const std::string& name)
+{
+    return "." + name + ".";
+}
 
 TemporaryFile createBeside(const FolderAndName& target)
 {
     static unsigned counter = 0;
     TemporaryFile temporary;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        temporary.path = target.folder + temporaryPrefix(target.name) + std::to_string(::getpid()) + "." +
-                         std::to_string(++counter);
+        temporary.path =
+            target.folder + temporaryPrefix(target.name) + std::to_string(::getpid()) + "." + std::to_string(++counter);
         const int fd = ::open(temporary.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
         if (fd >= 0) {
             temporary.file = FileDescriptor(fd);
@@ -142,7 +148,10 @@ pid_t writerOf(std::string_view name, std::string_view prefix)
     return static_cast<pid_t>(std::stol(std::string(name.substr(0, dot))));
 }
 
-bool processIsGone(pid_t pid) { return ::kill(pid, 0) != 0 && errno == ESRCH; }
+bool processIsGone(pid_t pid)
+{
+    return ::kill(pid, 0) != 0 && errno == ESRCH;
+}
 
 // A write that was killed leaves its temporary file behind. The next write
 // removes those of processes that are gone; one of a live process may be in
@@ -217,7 +226,10 @@ std::size_t InputFile::read(char* into, std::size_t capacity)
     }
 }
 
-void InputFile::close() { closeOrFail(file_); }
+void InputFile::close()
+{
+    closeOrFail(file_);
+}
 
 void WriteWholeFile(const std::string& path, std::string_view bytes)
 {

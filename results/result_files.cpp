@@ -18,7 +18,10 @@ void ReadLastResult(const std::string& path, std::int32_t& score, std::int32_t& 
     file.close();
 }
 
-void EmptyLastResult(const std::string& path) { WriteWholeFile(path, {}); }
+void EmptyLastResult(const std::string& path)
+{
+    WriteWholeFile(path, {});
+}
 
 void ReadBestFive(const std::string& path, const RowCallback& onRow)
 {

@@ -72,7 +72,9 @@ FolderResults ReadFolderResults(bool complete)
         return now;
     // A vinkora.dat that cannot be read says nothing against us; one that
     // reads otherwise was written by somebody else.
-    const auto lastResultIs = [&](const std::string& expected) { return !now.lastResult || *now.lastResult == expected; };
+    const auto lastResultIs = [&](const std::string& expected) {
+        return !now.lastResult || *now.lastResult == expected;
+    };
     if (!ledger->change) {
         if (lastResultIs(ledger->lastResult))
             now.ledger = std::move(ledger);
@@ -118,8 +120,8 @@ ResultsLedger LedgerOf(const FolderResults& now)
     }
     // Counted from the clock's nanoseconds, so that a file of ours made anew
     // does not give again an identity that a window may hold from the last.
-    const auto sinceEpoch = std::chrono::duration_cast<std::chrono::nanoseconds>(
-        std::chrono::system_clock::now().time_since_epoch());
+    const auto sinceEpoch =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch());
     return AdoptLastResult(bytes, score, seconds, static_cast<ResultId>(std::max<std::int64_t>(sinceEpoch.count(), 1)));
 }
 
@@ -168,6 +170,9 @@ Committed CommitResults(FolderResults& now, ResultsLedger next, const std::optio
     return done;
 }
 
-void SetBetweenWrites(std::function<void(int)> step) { betweenWrites() = std::move(step); }
+void SetBetweenWrites(std::function<void(int)> step)
+{
+    betweenWrites() = std::move(step);
+}
 
 }  // namespace vinkora

@@ -31,7 +31,7 @@ FolderResults ReadFolderResults(bool complete);
 ResultsLedger LedgerOf(const FolderResults& now);
 
 struct Committed {
-    bool ledgerKept = false;                     // our file holds `next`
+    bool ledgerKept = false;                       // our file holds `next`
     std::optional<EInOutError> lastResultFailure;  // vinkora.dat could not be written
 };
 

@@ -28,7 +28,10 @@ std::string hex(std::string_view bytes)
     return text;
 }
 
-std::string hexOrNone(const std::optional<std::string>& bytes) { return bytes ? hex(*bytes) : std::string(kNone); }
+std::string hexOrNone(const std::optional<std::string>& bytes)
+{
+    return bytes ? hex(*bytes) : std::string(kNone);
+}
 
 int digitValue(char c)
 {
@@ -140,8 +143,8 @@ std::string LedgerBytes(const ResultsLedger& ledger)
         text += "waiting " + std::to_string(result.id) + " " + std::to_string(result.score) + " " +
                 std::to_string(result.seconds) + "\n";
     if (ledger.change)
-        text += "change " + hex(ledger.change->lastResultBefore) + " " + hexOrNone(ledger.change->tableBefore) +
-                " " + hexOrNone(ledger.change->tableAfter) + "\n";
+        text += "change " + hex(ledger.change->lastResultBefore) + " " + hexOrNone(ledger.change->tableBefore) + " " +
+                hexOrNone(ledger.change->tableAfter) + "\n";
     return text;
 }
 

@@ -32,7 +32,7 @@ struct ResultsLedger {
     // A change on its way to the files, written here before them, so that a
     // save killed halfway is completed at the next opening and never repeated.
     struct Change {
-        std::string lastResultBefore;           // vinkora.dat before the change
+        std::string lastResultBefore;            // vinkora.dat before the change
         std::optional<std::string> tableBefore;  // vinkora.bst before it; none when unreadable
         std::optional<std::string> tableAfter;   // the table it writes, when it writes one
         friend bool operator==(const Change&, const Change&) = default;

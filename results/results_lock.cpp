@@ -15,7 +15,10 @@ namespace {
 
 constexpr auto kRetryPause = std::chrono::milliseconds(10);
 
-bool mayNotCreateHere(int error) { return error == EACCES || error == EPERM || error == EROFS; }
+bool mayNotCreateHere(int error)
+{
+    return error == EACCES || error == EPERM || error == EROFS;
+}
 
 int openLockFile(const char* path, int flags)
 {

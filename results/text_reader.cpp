@@ -30,8 +30,7 @@ int digitValue(char c, int base)
 
 MemorySource::MemorySource(std::string_view bytes, std::size_t chunk)
     : rest_(bytes), chunk_(std::max<std::size_t>(chunk, 1))
-{
-}
+{}
 
 std::size_t MemorySource::read(char* into, std::size_t capacity)
 {
@@ -98,7 +97,10 @@ int TextReader::peek()
     return byte;
 }
 
-bool TextReader::atEnd() { return peek() < 0; }
+bool TextReader::atEnd()
+{
+    return peek() < 0;
+}
 
 std::int32_t TextReader::readInteger()
 {

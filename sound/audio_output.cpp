@@ -318,8 +318,8 @@ void AudioOutput::mixRendered(std::int16_t* out, int frames)
         if (fadeLeft_ > 0 || phase_ == Phase::Silent || voice_.at >= voiceReady)
             return 0;
         const RenderedTune& tune = *voice_.tune;
-        std::int64_t run = std::min<std::int64_t>({frames - from, voiceReady - voice_.at,
-                                                   tune.passFrames() - 1 - voice_.at});
+        std::int64_t run =
+            std::min<std::int64_t>({frames - from, voiceReady - voice_.at, tune.passFrames() - 1 - voice_.at});
         if (phase_ == Phase::NextPass)
             run = std::min(run, nextPassLeft_ - 1);
         if (voice_.overTail && voice_.at < tune.tailFrames())
@@ -331,8 +331,8 @@ void AudioOutput::mixRendered(std::int16_t* out, int frames)
             const RenderedTune& tune = *voice_.tune;
             std::int16_t* to = out + 2 * i;
             const std::int16_t* from = tune.frame(voice_.at);
-            const bool tail = voice_.overTail && voice_.at < tune.tailFrames() &&
-                              voiceReady >= tune.passFrames() + tune.tailFrames();
+            const bool tail =
+                voice_.overTail && voice_.at < tune.tailFrames() && voiceReady >= tune.passFrames() + tune.tailFrames();
             if (tail) {
                 const std::int16_t* under = tune.frame(tune.passFrames() + voice_.at);
                 for (std::int64_t k = 0; k < 2 * run; ++k)

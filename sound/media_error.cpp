@@ -4,12 +4,21 @@ namespace vinkora {
 
 namespace {
 
-std::string orUnknown(const std::string& text) { return text.empty() ? std::string("Unknown error code") : text; }
+std::string orUnknown(const std::string& text)
+{
+    return text.empty() ? std::string("Unknown error code") : text;
+}
 
 }  // namespace
 
-MediaError mediaError(const std::string& text) { return MediaError(orUnknown(text)); }
+MediaError mediaError(const std::string& text)
+{
+    return MediaError(orUnknown(text));
+}
 
-MediaError machineError(const std::string& text) { return MediaError(orUnknown(text), MediaFault::Machine); }
+MediaError machineError(const std::string& text)
+{
+    return MediaError(orUnknown(text), MediaFault::Machine);
+}
 
 }  // namespace vinkora

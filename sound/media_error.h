@@ -16,8 +16,7 @@ class MediaError : public std::runtime_error {
 public:
     explicit MediaError(const std::string& text, MediaFault fault = MediaFault::File)
         : std::runtime_error(text), fault_(fault)
-    {
-    }
+    {}
     MediaFault fault() const { return fault_; }
 
 private:

@@ -38,8 +38,7 @@ class RenderedLoop final : public MediaPlayer::Media {
 public:
     RenderedLoop(AudioOutput& output, std::shared_ptr<const RenderedTune> rendered, MediaClock::duration length)
         : output_(output), rendered_(std::move(rendered)), length_(length)
-    {
-    }
+    {}
     ~RenderedLoop() override { output_.stopMusic(owner_, true); }
     RenderedLoop(const RenderedLoop&) = delete;
     RenderedLoop& operator=(const RenderedLoop&) = delete;
@@ -87,8 +86,7 @@ class StreamedTune final : public MediaPlayer::Media {
 public:
     StreamedTune(AudioOutput& output, MidiTune tune)
         : output_(output), synth_(output.synthesizer()), tune_(std::move(tune))
-    {
-    }
+    {}
     ~StreamedTune() override { silence(); }
     StreamedTune(const StreamedTune&) = delete;
     StreamedTune& operator=(const StreamedTune&) = delete;
@@ -217,9 +215,15 @@ std::string extensionOf(const std::string& name)
 
 MediaPlayer::MediaPlayer() = default;
 
-MediaPlayer::~MediaPlayer() { close(); }
+MediaPlayer::~MediaPlayer()
+{
+    close();
+}
 
-void MediaPlayer::setFileName(const std::string& name) { fileName_ = name; }
+void MediaPlayer::setFileName(const std::string& name)
+{
+    fileName_ = name;
+}
 
 void MediaPlayer::open()
 {
@@ -247,7 +251,8 @@ void MediaPlayer::openNew()
     if (extension != "mid" && extension != "wav")
         throw mediaError("Unknown sound file extension (." + extension + ")");
     // The file is read and checked before the device is asked for.
-    std::vector<std::uint8_t> bytes = readSoundFile(fileName_, extension == "mid" ? kMaxTuneFileBytes : kMaxWaveFileBytes);
+    std::vector<std::uint8_t> bytes =
+        readSoundFile(fileName_, extension == "mid" ? kMaxTuneFileBytes : kMaxWaveFileBytes);
     std::optional<MidiTune> tune;
     std::vector<std::uint8_t> samples;
     // A wave is decoded before the device is woken, so that the first effect

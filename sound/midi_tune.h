@@ -11,8 +11,8 @@ namespace vinkora {
 // synthesizer's player, which reads it only once it plays and says nothing
 // of a damaged file.
 struct MidiTune {
-    std::vector<std::uint8_t> bytes;  // the file as read
-    std::int64_t ticks = 0;           // where the longest track ends
+    std::vector<std::uint8_t> bytes;      // the file as read
+    std::int64_t ticks = 0;               // where the longest track ends
     std::chrono::microseconds length{0};  // from its start to its last event, at its tempos
 };
 

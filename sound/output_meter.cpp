@@ -30,11 +30,20 @@ std::optional<Clock::time_point> lastClosedAt;  // with openingsLock held
 
 }  // namespace
 
-std::int64_t mixedFrames() { return framesMixed.load(); }
+std::int64_t mixedFrames()
+{
+    return framesMixed.load();
+}
 
-bool audioDeviceOpen() { return deviceIsOpen.load(); }
+bool audioDeviceOpen()
+{
+    return deviceIsOpen.load();
+}
 
-std::int64_t deviceOpeningCount() { return openingCount.load(); }
+std::int64_t deviceOpeningCount()
+{
+    return openingCount.load();
+}
 
 std::vector<DeviceOpening> deviceOpenings()
 {
@@ -50,9 +59,15 @@ void countMixedFramesAnew()
     openings.clear();
 }
 
-std::int64_t tunesReleased() { return released.load(); }
+std::int64_t tunesReleased()
+{
+    return released.load();
+}
 
-std::int64_t tunesReleasedWhileMixing() { return releasedWhileMixing.load(); }
+std::int64_t tunesReleasedWhileMixing()
+{
+    return releasedWhileMixing.load();
+}
 
 namespace meter {
 
@@ -79,7 +94,10 @@ void deviceClosed()
     lastClosedAt = Clock::now();
 }
 
-void mixed(int frames) { framesMixed += frames; }
+void mixed(int frames)
+{
+    framesMixed += frames;
+}
 
 void countSilence(void*, std::uint8_t* stream, int length)
 {
@@ -94,9 +112,15 @@ void tuneReleased()
         ++releasedWhileMixing;
 }
 
-Mixing::Mixing() { mixing = true; }
+Mixing::Mixing()
+{
+    mixing = true;
+}
 
-Mixing::~Mixing() { mixing = false; }
+Mixing::~Mixing()
+{
+    mixing = false;
+}
 
 }  // namespace meter
 

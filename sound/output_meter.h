@@ -38,8 +38,8 @@ std::int64_t tunesReleasedWhileMixing();
 
 // What the output tells the meter.
 namespace meter {
-void deviceOpened();   // with the device's lock held
-void deviceClosed();   // with the device's lock held
+void deviceOpened();  // with the device's lock held
+void deviceClosed();  // with the device's lock held
 void mixed(int frames);
 // The music hook while no output mixes: silence, counted.
 void countSilence(void*, std::uint8_t* stream, int length);

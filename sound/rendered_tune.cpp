@@ -23,8 +23,7 @@ constexpr std::int64_t kTailFadeFrames = 441;
 
 }  // namespace
 
-RenderedTune::RenderedTune(std::vector<std::uint8_t> bytes, std::int64_t passFrames,
-                           std::unique_ptr<Synthesizer> synth)
+RenderedTune::RenderedTune(std::vector<std::uint8_t> bytes, std::int64_t passFrames, std::unique_ptr<Synthesizer> synth)
     : bytes_(std::move(bytes)),
       passFrames_(std::max<std::int64_t>(passFrames, 1)),
       // Not zeroed: each page is first touched when its frames are rendered.

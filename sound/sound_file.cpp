@@ -1,9 +1,9 @@
 #include "sound/sound_file.h"
 
 #include <cerrno>
-#include <system_error>
 #include <fcntl.h>
 #include <string>
+#include <system_error>
 #include <unistd.h>
 
 #include "files/open_regular_file.h"

@@ -78,7 +78,8 @@ std::vector<std::uint8_t> DecodeWave(const std::string& name, const std::vector<
     // SDL works in one buffer of the length times len_mult, counted in an
     // int: counted here in 64 bits first, so that it can neither wrap nor
     // make us allocate gigabytes.
-    const std::uint64_t working = std::uint64_t{wave.length} * static_cast<std::uint64_t>(std::max(convert.len_mult, 1));
+    const std::uint64_t working =
+        std::uint64_t{wave.length} * static_cast<std::uint64_t>(std::max(convert.len_mult, 1));
     if (working > kMaxConversionBytes)
         throw mediaError(name + ": the wave sound is too long at " + std::to_string(format.freq) +
                          " Hz to convert (over " + std::to_string(kMaxConversionBytes >> 20) + " MB)");

@@ -32,8 +32,8 @@ Ran run(const QString& program, const QStringList& arguments, const QProcessEnvi
 InstalledTree::InstalledTree()
 {
     const QString prefix = dir_.filePath("my games/usr");
-    const Ran ran = run(QStringLiteral(VINKORA_CMAKE),
-                        {"--install", QStringLiteral(VINKORA_BUILD_DIR), "--prefix", prefix});
+    const Ran ran =
+        run(QStringLiteral(VINKORA_CMAKE), {"--install", QStringLiteral(VINKORA_BUILD_DIR), "--prefix", prefix});
     log_ = ran.output;
     if (ran.exitCode == 0)
         prefix_ = prefix;
@@ -107,7 +107,11 @@ std::vector<std::string> treeFaults(const QString& prefix)
     QStringList staged = filesUnder(stage).filter(QRegularExpression("^paveiksliukai/[^/]*\\.bmp$"));
     if (staged.size() != 28)
         faults.push_back("the stage holds " + std::to_string(staged.size()) + " pictures, not 28");
-    staged << "vinkora.mid" << "plius.wav" << "minus.wav" << "laimejimas.wav" << "pralosimas.wav";
+    staged << "vinkora.mid"
+           << "plius.wav"
+           << "minus.wav"
+           << "laimejimas.wav"
+           << "pralosimas.wav";
     const QStringList fresh{"fresh/vinkora.dat", "fresh/vinkora.bst"};
     QStringList wantedData = staged + fresh;
     wantedData.sort();

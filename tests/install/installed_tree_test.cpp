@@ -155,8 +155,8 @@ struct Icon {
 };
 
 const Icon kIcons[] = {
-    {16, "art/icons/vinkora16.txt", 1},       {32, "art/embedded/vinkora_icon.txt", 1},
-    {48, "art/icons/vinkora16.txt", 3},       {64, "art/embedded/vinkora_icon.txt", 2},
+    {16, "art/icons/vinkora16.txt", 1},        {32, "art/embedded/vinkora_icon.txt", 1},
+    {48, "art/icons/vinkora16.txt", 3},        {64, "art/embedded/vinkora_icon.txt", 2},
     {128, "art/embedded/vinkora_icon.txt", 4}, {256, "art/embedded/vinkora_icon.txt", 8},
 };
 

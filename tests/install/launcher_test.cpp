@@ -88,7 +88,10 @@ protected:
 };
 
 // The game's own reset table, as its writer writes it.
-QByteArray resetTable() { return QByteArray::fromStdString(BestFiveBytes(ResetTable())); }
+QByteArray resetTable()
+{
+    return QByteArray::fromStdString(BestFiveBytes(ResetTable()));
+}
 
 struct DataHome {
     const char* what;
@@ -156,7 +159,8 @@ TEST_F(LauncherTest, EveryStartRefreshesItsOwnLinks)
 
     QFile::remove(folder + "/plius.wav");
     ASSERT_TRUE(QFile::link("/an/earlier/prefix/share/vinkora/plius.wav", folder + "/plius.wav"));
-    ASSERT_TRUE(QFile::link("/an/earlier/prefix/share/vinkora/paveiksliukai/gone.bmp", folder + "/paveiksliukai/gone.bmp"));
+    ASSERT_TRUE(
+        QFile::link("/an/earlier/prefix/share/vinkora/paveiksliukai/gone.bmp", folder + "/paveiksliukai/gone.bmp"));
     ASSERT_TRUE(QFile::link(installed("paveiksliukai") + "/removed.bmp", folder + "/paveiksliukai/removed.bmp"));
     ASSERT_TRUE(QFile::link("/somewhere/of/my/own.wav", folder + "/own.wav"));  // the player's, though it leads nowhere
     write(tree->path(kData + "/paveiksliukai/new16.bmp"), "a new picture");

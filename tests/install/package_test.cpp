@@ -13,17 +13,17 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/file.h>
 #include <unistd.h>
 
+#include "install/install_tree.h"
 #include "support/board_on_screen.h"
 #include "support/game_on_screen.h"
 #include "support/staged_pictures.h"
-#include "support/x_screen.h"
-#include "install/install_tree.h"
 #include "support/work_folder.h"
+#include "support/x_screen.h"
 #include "support/x_server.h"
 #include "ui/toolkit/fonts.h"
 
@@ -135,7 +135,8 @@ TEST(Package, DependsOnEveryLibraryTheGameLinksPlusTheSoundfontAndFonts)
     const QStringList needed = packagesOfLibraries(QStringLiteral(VINKORA_STAGE_DIR "/vinkora"), log);
     EXPECT_GE(needed.size(), 3) << log.toStdString();
     for (const QString& package : needed)
-        EXPECT_TRUE(depends.contains(package)) << package.toStdString() << " not in " << depends.join(", ").toStdString();
+        EXPECT_TRUE(depends.contains(package))
+            << package.toStdString() << " not in " << depends.join(", ").toStdString();
 }
 
 // What apt would install with the package on a clean system, without
@@ -146,8 +147,8 @@ QSet<QString> cleanInstall(const QString& deb, QString& log)
     QTemporaryDir root;
     const QString status = root.filePath("status");
     QFile(status).open(QIODevice::WriteOnly);
-    const Ran simulated = run("apt-get", {"install", "--simulate", "--no-install-recommends", "-o",
-                                          "Dir::State::status=" + status, deb});
+    const Ran simulated =
+        run("apt-get", {"install", "--simulate", "--no-install-recommends", "-o", "Dir::State::status=" + status, deb});
     log = simulated.output;
     QSet<QString> packages;
     if (simulated.exitCode != 0)

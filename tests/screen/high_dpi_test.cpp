@@ -12,7 +12,7 @@
 namespace vinkora::testing {
 namespace {
 
-constexpr QRect kStatusRow{0, 0, 201, 40};     // the two labels and the face button
+constexpr QRect kStatusRow{0, 0, 201, 40};  // the two labels and the face button
 constexpr QRect kFaceButton{55, 1, 89, 40};
 
 // The labels' red text on black: fully inked pixels and the part-inked ones
@@ -133,8 +133,8 @@ TEST_F(HighDpi, TextIsDrawnAtTheScreensResolution)
     EXPECT_FALSE(onlyDoubledPixels(twice->screen, status));
     EXPECT_GT(atTwo.full, 3 * atOne.full);
     EXPECT_LT(atTwo.edgeShare(), 0.8 * atOne.edgeShare())
-        << "edge pixels " << atOne.edge << " of " << atOne.full + atOne.edge << " at scale 1, " << atTwo.edge
-        << " of " << atTwo.full + atTwo.edge << " at scale 2";
+        << "edge pixels " << atOne.edge << " of " << atOne.full + atOne.edge << " at scale 1, " << atTwo.edge << " of "
+        << atTwo.full + atTwo.edge << " at scale 2";
 }
 
 }  // namespace

@@ -72,7 +72,10 @@ struct Opening {
     const char* closeKey;
 };
 
-void PrintTo(const Opening& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const Opening& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 // "&Parinktys" and "&Pagalba" share their access key: the first Alt+P of a
 // run opens the first, Right goes on to the second.

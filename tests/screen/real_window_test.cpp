@@ -35,10 +35,8 @@ TEST(RealWindow, ShowsTheCardBackInEveryCellOnGreen)
         const char* name;
         QRect area;
     } kGreenAreas[] = {
-        {"between cells 1 and 2", {51, 64, 1, 16}},
-        {"under row 1", {35, 80, 135, 1}},
-        {"the left margin", {0, 57, 1, 114}},
-        {"the right margin", {200, 57, 1, 114}},
+        {"between cells 1 and 2", {51, 64, 1, 16}}, {"under row 1", {35, 80, 135, 1}},
+        {"the left margin", {0, 57, 1, 114}},       {"the right margin", {200, 57, 1, 114}},
         {"the bottom margin", {0, 170, 201, 1}},
     };
     for (const auto& [name, area] : kGreenAreas)

@@ -28,8 +28,8 @@ const QString kPython = QStringLiteral(VINKORA_SYSTEM_PYTHON);
 const QString kReader = QStringLiteral(VINKORA_ATSPI_READER);
 
 // What the program printed, if it ended well within the time.
-std::optional<QByteArray> output(const QString& program, const QStringList& arguments,
-                                 const QProcessEnvironment& env, int ms = 5000)
+std::optional<QByteArray> output(const QString& program, const QStringList& arguments, const QProcessEnvironment& env,
+                                 int ms = 5000)
 {
     QProcess process;
     process.setProcessEnvironment(env);
@@ -87,8 +87,12 @@ public:
         QElapsedTimer waited;
         waited.start();
         // Asked without being started: the bus would start a launcher of its own.
-        const QStringList launched = {"--session", "--print-reply", "--dest=org.freedesktop.DBus", "/org/freedesktop/DBus",
-                                      "org.freedesktop.DBus.NameHasOwner", "string:org.a11y.Bus"};
+        const QStringList launched = {"--session",
+                                      "--print-reply",
+                                      "--dest=org.freedesktop.DBus",
+                                      "/org/freedesktop/DBus",
+                                      "org.freedesktop.DBus.NameHasOwner",
+                                      "string:org.a11y.Bus"};
         while (!output(kDbusSend, launched, env_).value_or("").contains("boolean true")) {
             if (waited.elapsed() > 10000 || launcher_.state() == QProcess::NotRunning) {
                 problem_ = "the AT-SPI bus launcher did not answer";
@@ -266,7 +270,8 @@ TEST_F(ScreenReader, HearsTheCellsTurnAndTheScoreAfterAMiss)
     // The game's window takes the keys; the first arrow brings the cursor up
     // and the reader hears the focus land on row 1, column 1. Until the
     // bridge knows of the reader, more arrows are needed: Left stays there.
-    ASSERT_TRUE(runs(kXdotool, {"search", "--sync", "--onlyvisible", "--name", "^Vinkora$", "windowfocus", "--sync"}, env_));
+    ASSERT_TRUE(
+        runs(kXdotool, {"search", "--sync", "--onlyvisible", "--name", "^Vinkora$", "windowfocus", "--sync"}, env_));
     startListening();
     std::optional<Seen> focus;
     for (int attempt = 0; attempt < 20 && !focus; ++attempt) {
@@ -299,7 +304,8 @@ TEST_F(ScreenReader, HearsTheCellsTurnAndTheScoreAfterAMiss)
         ASSERT_TRUE(key("Return"));
         // A missed card may lie face down again by the time the reader asks
         // its name; the score tells a pair from a miss.
-        ASSERT_TRUE(heard(nameChange, placeThen(second, ""), 5000)) << "no name change heard for " << second.toStdString();
+        ASSERT_TRUE(heard(nameChange, placeThen(second, ""), 5000))
+            << "no name change heard for " << second.toStdString();
         const std::vector<Seen> now = tree();
         const auto score = find(now, QStringLiteral("Taškai"));
         ASSERT_TRUE(score);
@@ -317,8 +323,8 @@ TEST_F(ScreenReader, HearsTheCellsTurnAndTheScoreAfterAMiss)
 
     // The pair turns back: the reader hears the second card face down again,
     // and sees both enabled.
-    EXPECT_TRUE(heard("object:property-change:accessible-name",
-                      QRegularExpression("^" + missed[1] + ": užversta$"), 5000));
+    EXPECT_TRUE(
+        heard("object:property-change:accessible-name", QRegularExpression("^" + missed[1] + ": užversta$"), 5000));
     const std::vector<Seen> after = tree();
     for (const QString& place : missed) {
         const auto cell = find(after, place);

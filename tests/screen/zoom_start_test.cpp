@@ -104,7 +104,6 @@ private:
     }
 
 public:
-
     std::string waitFor(int scale)
     {
         // The zoom is the kept one times Qt's own scale: a block of `scale`.
@@ -117,11 +116,13 @@ public:
         std::vector<std::string> faults;
         QImage screen;
         // The board may still be painting when cell 1 first shows.
-        GameOnScreen::waitFor([&] {
-            screen = x_.grab();
-            faults = boardFaults(screen, *client, back_, scale);
-            return faults.empty();
-        }, std::chrono::seconds(5));
+        GameOnScreen::waitFor(
+            [&] {
+                screen = x_.grab();
+                faults = boardFaults(screen, *client, back_, scale);
+                return faults.empty();
+            },
+            std::chrono::seconds(5));
         if (!faults.empty())
             return faults.front();
         // In the screen's own pixels where Qt scales it.
@@ -142,8 +143,8 @@ public:
 
     void key(const QString& name)
     {
-        for (const QStringList& arguments : {QStringList{"search", "--name", "^Vinkora$", "windowfocus", "--sync"},
-                                             QStringList{"key", name}}) {
+        for (const QStringList& arguments :
+             {QStringList{"search", "--name", "^Vinkora$", "windowfocus", "--sync"}, QStringList{"key", name}}) {
             QProcess tool;
             tool.setProcessEnvironment(server_.environment());
             tool.start(QStringLiteral(VINKORA_XDOTOOL), arguments);
@@ -233,7 +234,10 @@ struct Kept {
     const char* qtScale;
 };
 
-void PrintTo(const Kept& kept, std::ostream* out) { *out << kept.name; }
+void PrintTo(const Kept& kept, std::ostream* out)
+{
+    *out << kept.name;
+}
 
 class KeptZoom : public ::testing::TestWithParam<Kept> {};
 

@@ -127,8 +127,7 @@ public:
     void keepMusicAlive() override { step("music:keep"); }
     void playEffect(Effect effect) override
     {
-        static constexpr const char* names[] = {"effect:match", "effect:miss", "effect:win",
-                                                "effect:loss"};
+        static constexpr const char* names[] = {"effect:match", "effect:miss", "effect:win", "effect:loss"};
         step(names[static_cast<int>(effect)]);
     }
 

@@ -13,11 +13,8 @@ namespace vinkora::testing {
 class ErrorRecorder {
 public:
     ErrorRecorder()
-        : previous_(setErrorPresenter([this](const QString& message) {
-              messages_.push_back(message.toStdString());
-          }))
-    {
-    }
+        : previous_(setErrorPresenter([this](const QString& message) { messages_.push_back(message.toStdString()); }))
+    {}
     ~ErrorRecorder() { setErrorPresenter(std::move(previous_)); }
 
     ErrorRecorder(const ErrorRecorder&) = delete;

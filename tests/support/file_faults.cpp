@@ -15,7 +15,10 @@ namespace vinkora::testing {
 
 namespace {
 
-std::string errorText(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
+std::string errorText(const char* what)
+{
+    return std::string(what) + ": " + std::strerror(errno);
+}
 
 bool setImmutable(const std::string& path, bool on)
 {

@@ -65,8 +65,7 @@ std::string MakeGameEnvironment(QProcessEnvironment& environment, int zoom)
 
 GameOnScreen::GameOnScreen(int scale, int zoom)
     : scale_(scale), zoom_(zoom), server_(screenOf(scale * zoom)), x_(server_.display())
-{
-}
+{}
 
 GameOnScreen::~GameOnScreen()
 {
@@ -84,7 +83,10 @@ std::string GameOnScreen::start(const GameFiles& files, const QProcessEnvironmen
     return startIn(game, extra);
 }
 
-std::string GameOnScreen::startBeside(const GameOnScreen& other) { return startIn(other.gameFolder(), {}); }
+std::string GameOnScreen::startBeside(const GameOnScreen& other)
+{
+    return startIn(other.gameFolder(), {});
+}
 
 bool GameOnScreen::closeByCloseBox(const QString& titlePattern)
 {
@@ -171,8 +173,8 @@ bool GameOnScreen::showsBack(int cell) const
 void GameOnScreen::click(QPoint onScreen)
 {
     // "click" waits 100 ms after the button; pressing and releasing does not.
-    xdotool({"mousemove", QString::number(onScreen.x()), QString::number(onScreen.y()), "mousedown", "1",
-             "mouseup", "1"});
+    xdotool(
+        {"mousemove", QString::number(onScreen.x()), QString::number(onScreen.y()), "mousedown", "1", "mouseup", "1"});
 }
 
 void GameOnScreen::clickCell(int cell)

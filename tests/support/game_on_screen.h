@@ -13,8 +13,8 @@
 #include "support/pixels.h"
 #include "support/staged_pictures.h"
 #include "support/temp_folder.h"
-#include "support/x_server.h"
 #include "support/x_screen.h"
+#include "support/x_server.h"
 
 namespace vinkora::testing {
 
@@ -23,7 +23,7 @@ QByteArray resetTableBytes();
 
 // What the game finds in its folder at start-up.
 struct GameFiles {
-    QByteArray lastResult;               // "vinkora.dat": empty, no result waiting
+    QByteArray lastResult;                    // "vinkora.dat": empty, no result waiting
     QByteArray bestFive = resetTableBytes();  // "vinkora.bst"
 };
 
@@ -67,9 +67,9 @@ public:
     QImage screen() const { return x_.grab(); }
     QImage grab(const QRect& area) const { return x_.grab(area); }
     QStringList titles() const { return x_.titles(); }  // of the windows on the screen, sorted
-    QPoint client() const { return client_; }  // the main window's client area, on the screen
-    QRect cellRect(int cell) const;            // on the screen
-    static QRect centred(QSize client);        // a dialog's client area, on the screen at scale 1
+    QPoint client() const { return client_; }           // the main window's client area, on the screen
+    QRect cellRect(int cell) const;                     // on the screen
+    static QRect centred(QSize client);                 // a dialog's client area, on the screen at scale 1
     int scale() const { return scale_; }
     int zoom() const { return zoom_; }
     int block() const { return scale_ * zoom_; }  // screen pixels a side of one of the game's

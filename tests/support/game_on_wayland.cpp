@@ -65,8 +65,11 @@ std::string GameOnWayland::start(const GameFiles& files, const QProcessEnvironme
 
     keyboard_.setProcessEnvironment(environment);
     StartAsChild(keyboard_, QStringLiteral(VINKORA_WTYPE), {"-s", "600000"});
-    if (!keyboard_.waitForStarted(5000) ||
-        !GameOnScreen::waitFor([&] { return sway_.command({"-t", "get_inputs"}).contains("\"keyboard\""); }, 10s))
+    if (!keyboard_.waitForStarted(5000) || !GameOnScreen::waitFor(
+                                               [&] {
+                                                   return sway_.command({"-t", "get_inputs"}).contains("\"keyboard\"");
+                                               },
+                                               10s))
         return "the seat has no keyboard";
 
     game_.setProcessEnvironment(environment);

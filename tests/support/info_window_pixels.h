@@ -112,7 +112,8 @@ inline std::string clientAreaFault(const QImage& picture, const ExpectedWindow& 
             }
             if (onFrameLine(window.bevel, x, y))
                 continue;
-            const auto line = std::find_if(rects.begin(), rects.end(), [&](const QRect& r) { return r.contains(x, y); });
+            const auto line =
+                std::find_if(rects.begin(), rects.end(), [&](const QRect& r) { return r.contains(x, y); });
             if (line == rects.end()) {
                 if (pixel != background)
                     return "not the background" + at(x, y);
@@ -161,19 +162,23 @@ inline std::string clientAreaFault(const QImage& picture, const ExpectedWindow& 
         bool darkOutside;
     };
     const Side sides[] = {
-        {"left", lineColour(b.left(), b.top(), 0, 1, b.height()), lineColour(b.left() + 1, b.top(), 0, 1, b.height()), true},
-        {"top", lineColour(b.left(), b.top(), 1, 0, b.width()), lineColour(b.left(), b.top() + 1, 1, 0, b.width()), true},
-        {"right", lineColour(b.right(), b.top(), 0, 1, b.height()), lineColour(b.right() - 1, b.top(), 0, 1, b.height()), false},
-        {"bottom", lineColour(b.left(), b.bottom(), 1, 0, b.width()), lineColour(b.left(), b.bottom() - 1, 1, 0, b.width()), false},
+        {"left", lineColour(b.left(), b.top(), 0, 1, b.height()), lineColour(b.left() + 1, b.top(), 0, 1, b.height()),
+         true},
+        {"top", lineColour(b.left(), b.top(), 1, 0, b.width()), lineColour(b.left(), b.top() + 1, 1, 0, b.width()),
+         true},
+        {"right", lineColour(b.right(), b.top(), 0, 1, b.height()),
+         lineColour(b.right() - 1, b.top(), 0, 1, b.height()), false},
+        {"bottom", lineColour(b.left(), b.bottom(), 1, 0, b.width()),
+         lineColour(b.left(), b.bottom() - 1, 1, 0, b.width()), false},
     };
     // (Its light line may be the background's own colour, as on white.)
     for (const Side& side : sides) {
         if (!side.outer || !side.inner || (*side.outer == background && *side.inner == background))
             return std::string("the frame's ") + side.name + " side is not two whole lines";
         if ((qGray(*side.outer) < qGray(*side.inner)) != side.darkOutside)
-            return std::string("the frame's ") + side.name + " side is not lowered: " +
-                   std::to_string(qGray(*side.outer)) + " outside, " + std::to_string(qGray(*side.inner)) +
-                   " inside";
+            return std::string("the frame's ") + side.name +
+                   " side is not lowered: " + std::to_string(qGray(*side.outer)) + " outside, " +
+                   std::to_string(qGray(*side.inner)) + " inside";
     }
 
     // The button: a face of its own with the dark letters of "Gerai".

@@ -11,8 +11,8 @@ namespace vinkora::testing {
 
 // Whether the screenshot shows the picture at `at`; pixels of the
 // see-through colour, if one is given, may show anything.
-bool showsPicture(const QImage& screen, QPoint at, const QImage& picture,
-                  std::optional<QRgb> seeThrough = std::nullopt, int scale = 1);
+bool showsPicture(const QImage& screen, QPoint at, const QImage& picture, std::optional<QRgb> seeThrough = std::nullopt,
+                  int scale = 1);
 
 // Whether a button's glyph shows somewhere in the area: the picture with its
 // bottom-left pixel's colour see-through, as a glyph is drawn.

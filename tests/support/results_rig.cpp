@@ -87,7 +87,8 @@ std::string resetTableWith(std::initializer_list<ResultRow> top)
 
 BestFiveTable sampleTable()
 {
-    return {{{"Ona", 84, 61}, {"Jonas", 60, 200}, {"ne\xFEinomas", 45, 999}, {"", 3, 0}, {" a b ", -5, -2147483647 - 1}}};
+    return {
+        {{"Ona", 84, 61}, {"Jonas", 60, 200}, {"ne\xFEinomas", 45, 999}, {"", 3, 0}, {" a b ", -5, -2147483647 - 1}}};
 }
 
 std::string bytesOrNone(const std::string& path)

@@ -1,13 +1,13 @@
 #include "support/sound_fixture.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <chrono>
-#include <fcntl.h>
 #include <poll.h>
 #include <stdexcept>
 #include <sys/stat.h>
@@ -52,7 +52,7 @@ Bytes midiTune(const std::vector<Note>& notes)
         events.emplace(std::pair(note.endMs, 0), Bytes{0x80, key, 0});
     }
     Bytes track = {0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20,  // 500000 us a quarter
-                   0x00, 0xC0, 16};                              // drawbar organ
+                   0x00, 0xC0, 16};                           // drawbar organ
     int now = 0;
     for (const auto& [at, event] : events) {
         variable(track, static_cast<std::uint32_t>(at.first - now));
@@ -95,7 +95,8 @@ Bytes pcmWave(const WaveFormat& format, std::uint32_t frames, std::int16_t level
     file.insert(file.end(), {'d', 'a', 't', 'a'});
     littleEndian(file, dataSize, 4);
     // 8-bit samples are unsigned, 128 the silence.
-    const auto sample = format.bits == 8 ? static_cast<std::uint16_t>(128 + level / 256) : static_cast<std::uint16_t>(level);
+    const auto sample =
+        format.bits == 8 ? static_cast<std::uint16_t>(128 + level / 256) : static_cast<std::uint16_t>(level);
     for (std::uint32_t i = 0; i < frames * format.channels; ++i)
         littleEndian(file, sample, static_cast<int>(sampleBytes));
     return file;
@@ -145,7 +146,10 @@ Soundfonts::Soundfonts(std::vector<std::string> paths) : saved_(soundfontCandida
     soundfontCandidates() = std::move(paths);
 }
 
-Soundfonts::~Soundfonts() { soundfontCandidates() = saved_; }
+Soundfonts::~Soundfonts()
+{
+    soundfontCandidates() = saved_;
+}
 
 Capture::Capture(const std::string& file, std::optional<std::int64_t> bytes)
 {

@@ -67,8 +67,14 @@ private:
     std::optional<std::string> old_;
 };
 
-inline constexpr std::int64_t framesOf(int ms) { return std::int64_t{ms} * 44100 / 1000; }
-inline constexpr double msOf(std::int64_t frames) { return static_cast<double>(frames) * 1000.0 / 44100.0; }
+inline constexpr std::int64_t framesOf(int ms)
+{
+    return std::int64_t{ms} * 44100 / 1000;
+}
+inline constexpr double msOf(std::int64_t frames)
+{
+    return static_cast<double>(frames) * 1000.0 / 44100.0;
+}
 
 // Below this a sample is silence: FluidSynth dithers its quiet output by a step or two.
 inline constexpr int kSilence = 48;

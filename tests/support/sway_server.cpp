@@ -24,13 +24,14 @@ constexpr int kNobody = 65534;
 // sway's settings: the output and what keeps screenshots plain and steady.
 QByteArray configFor(QSize output)
 {
-    return QString("xwayland disable\n"
-                   "swaybg_command -\n"
-                   "output HEADLESS-1 resolution %1x%2 position 0 0 scale 1\n"
-                   "default_border none\n"
-                   "default_floating_border none\n"
-                   "focus_follows_mouse no\n"
-                   "seat seat0 hide_cursor 100\n")
+    return QString(
+               "xwayland disable\n"
+               "swaybg_command -\n"
+               "output HEADLESS-1 resolution %1x%2 position 0 0 scale 1\n"
+               "default_border none\n"
+               "default_floating_border none\n"
+               "focus_follows_mouse no\n"
+               "seat seat0 hide_cursor 100\n")
         .arg(output.width())
         .arg(output.height())
         .toUtf8();

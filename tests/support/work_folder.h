@@ -15,7 +15,10 @@ public:
     WorkFolder(const WorkFolder&) = delete;
     WorkFolder& operator=(const WorkFolder&) = delete;
 
-    QString filePath(const QString& relative) const { return QString::fromStdString(dir_.path(relative.toStdString())); }
+    QString filePath(const QString& relative) const
+    {
+        return QString::fromStdString(dir_.path(relative.toStdString()));
+    }
     // Writes a file by its path relative to the folder, making its folders.
     void write(const QString& relative, const QByteArray& bytes) const;
     void makeFolder(const QString& relative) const;

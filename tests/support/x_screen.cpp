@@ -61,8 +61,7 @@ QStringList XScreen::titles() const
         return titles;
     const auto atom = [this](const char* name) {
         xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-            connection_, xcb_intern_atom(connection_, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
-            nullptr);
+            connection_, xcb_intern_atom(connection_, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
         const xcb_atom_t found = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
         std::free(reply);
         return found;
@@ -73,8 +72,8 @@ QStringList XScreen::titles() const
         return titles;
     const xcb_window_t* children = xcb_query_tree_children(tree);
     for (int i = 0; i < xcb_query_tree_children_length(tree); ++i) {
-        xcb_get_window_attributes_reply_t* attributes = xcb_get_window_attributes_reply(
-            connection_, xcb_get_window_attributes(connection_, children[i]), nullptr);
+        xcb_get_window_attributes_reply_t* attributes =
+            xcb_get_window_attributes_reply(connection_, xcb_get_window_attributes(connection_, children[i]), nullptr);
         const bool mapped = attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
         std::free(attributes);
         if (!mapped)
@@ -95,8 +94,15 @@ bool XScreen::addLithuanianKeys() const
 {
     // Small and capital: ą č ę ė į š ų ū ž.
     constexpr std::array<std::array<xcb_keysym_t, 2>, 9> letters = {{
-        {0x1b1, 0x1a1}, {0x1e8, 0x1c8}, {0x1ea, 0x1ca}, {0x3ec, 0x3cc}, {0x3e7, 0x3c7},
-        {0x1b9, 0x1a9}, {0x3f9, 0x3d9}, {0x3fe, 0x3de}, {0x1be, 0x1ae},
+        {0x1b1, 0x1a1},
+        {0x1e8, 0x1c8},
+        {0x1ea, 0x1ca},
+        {0x3ec, 0x3cc},
+        {0x3e7, 0x3c7},
+        {0x1b9, 0x1a9},
+        {0x3f9, 0x3d9},
+        {0x3fe, 0x3de},
+        {0x1be, 0x1ae},
     }};
     if (!connected())
         return false;

@@ -5,8 +5,7 @@ namespace vinkora::testing {
 XServer::XServer(const QString& screen)
 {
     // Xvfb picks a free display and tells us its number.
-    xvfb_.start(QStringLiteral(VINKORA_XVFB),
-                {"-displayfd", "1", "-screen", "0", screen, "-br", "-nolisten", "tcp"});
+    xvfb_.start(QStringLiteral(VINKORA_XVFB), {"-displayfd", "1", "-screen", "0", screen, "-br", "-nolisten", "tcp"});
     if (xvfb_.waitForReadyRead(10000))
         display_ = ":" + QString::fromLatin1(xvfb_.readAllStandardOutput()).trimmed();
     // A session bus, as a desktop has one. Without it libdbus in the game

@@ -133,9 +133,8 @@ int main(int argc, char** argv)
     try {
         const Picture drawn = parse(in);
         if (options->size && (drawn.width != options->size->first || drawn.height != options->size->second))
-            throw InputError(0, "the picture is " + std::to_string(drawn.width) + " x " +
-                                    std::to_string(drawn.height) + ", it must be " +
-                                    std::to_string(options->size->first) + " x " +
+            throw InputError(0, "the picture is " + std::to_string(drawn.width) + " x " + std::to_string(drawn.height) +
+                                    ", it must be " + std::to_string(options->size->first) + " x " +
                                     std::to_string(options->size->second));
         if (std::max(drawn.width, drawn.height) * options->scale > kMaxScaledSide)
             throw InputError(0, "scaled by " + std::to_string(options->scale) + " the picture would be over " +

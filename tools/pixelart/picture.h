@@ -26,7 +26,7 @@ struct Picture {
     int width = 0;
     int height = 0;
     std::array<std::optional<Ink>, 128> palette{};  // by ASCII character
-    std::vector<std::string> rows;                   // top row first
+    std::vector<std::string> rows;                  // top row first
 
     const Ink& ink(int x, int y) const
     {

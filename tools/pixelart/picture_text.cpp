@@ -13,8 +13,8 @@ int number(std::string_view word, int low, int high, int line, const char* what)
     int value = 0;
     const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
     if (ec != std::errc{} || end != word.data() + word.size() || value < low || value > high)
-        throw InputError(line, std::string(what) + " must be a whole number from " + std::to_string(low) +
-                                   " to " + std::to_string(high) + ", not \"" + std::string(word) + "\"");
+        throw InputError(line, std::string(what) + " must be a whole number from " + std::to_string(low) + " to " +
+                                   std::to_string(high) + ", not \"" + std::string(word) + "\"");
     return value;
 }
 
@@ -26,8 +26,8 @@ bool isPaletteChar(char c)
 void definePaletteChar(Picture& picture, std::string_view word, Ink ink, int line)
 {
     if (word.size() != 1 || !isPaletteChar(word[0]))
-        throw InputError(line, "a palette character must be one printable, non-space character, not \"" +
-                                   std::string(word) + "\"");
+        throw InputError(
+            line, "a palette character must be one printable, non-space character, not \"" + std::string(word) + "\"");
     auto& slot = picture.palette[static_cast<unsigned char>(word[0])];
     if (slot)
         throw InputError(line, std::string("palette character '") + word[0] + "' is given twice");
@@ -97,8 +97,8 @@ Picture parse(std::istream& in)
                 throw InputError(line, "\"size W H\" must come before the rows");
             inRows = true;
         } else {
-            throw InputError(line, "expected \"size W H\", \"colour C R G B\", \"clear C\" or \"rows\", not \"" +
-                                       text + "\"");
+            throw InputError(
+                line, "expected \"size W H\", \"colour C R G B\", \"clear C\" or \"rows\", not \"" + text + "\"");
         }
     }
     if (!inRows)

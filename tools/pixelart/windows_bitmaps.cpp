@@ -58,8 +58,8 @@ std::string bmp(const Picture& picture)
         for (int x = 0; x < picture.width; ++x) {
             const Ink& ink = picture.ink(x, y);
             if (!ink.colour)
-                throw InputError(0, "a BMP has no transparency: the \"clear\" character is used in row " +
-                                        std::to_string(y + 1));
+                throw InputError(
+                    0, "a BMP has no transparency: the \"clear\" character is used in row " + std::to_string(y + 1));
             out.push_back(static_cast<char>(ink.colour->b));
             out.push_back(static_cast<char>(ink.colour->g));
             out.push_back(static_cast<char>(ink.colour->r));
@@ -95,8 +95,8 @@ std::string ico(const Picture& picture)
                 ++i;
             if (i == colours.size()) {
                 if (colours.size() == kColours)
-                    throw InputError(0, "an icon has at most 16 colours; row " + std::to_string(y + 1) +
-                                            " brings in a 17th");
+                    throw InputError(
+                        0, "an icon has at most 16 colours; row " + std::to_string(y + 1) + " brings in a 17th");
                 colours.push_back(*ink.colour);
             }
             index[at] = static_cast<std::uint8_t>(i);
@@ -120,17 +120,17 @@ std::string ico(const Picture& picture)
     const std::uint32_t resourceSize = 40 + 4 * kColours + imageSize;
 
     std::string out;
-    put16(out, 0);  // reserved
-    put16(out, 1);  // type: icon
-    put16(out, 1);  // one image
-    out.push_back(static_cast<char>(kSide));      // width
-    out.push_back(static_cast<char>(kSide));      // height
-    out.push_back(static_cast<char>(kColours));   // colours in the palette
-    out.push_back(0);                             // reserved
-    put16(out, 1);                                // planes
-    put16(out, 4);                                // bits per pixel
-    put32(out, resourceSize);                     // bytes in the image
-    put32(out, 6 + 16);                           // where the image starts
+    put16(out, 0);                               // reserved
+    put16(out, 1);                               // type: icon
+    put16(out, 1);                               // one image
+    out.push_back(static_cast<char>(kSide));     // width
+    out.push_back(static_cast<char>(kSide));     // height
+    out.push_back(static_cast<char>(kColours));  // colours in the palette
+    out.push_back(0);                            // reserved
+    put16(out, 1);                               // planes
+    put16(out, 4);                               // bits per pixel
+    put32(out, resourceSize);                    // bytes in the image
+    put32(out, 6 + 16);                          // where the image starts
     // The image's header counts the colour bits and the mask: twice the height.
     putInfoHeader(out, kSide, 2 * kSide, 4, imageSize, kColours);
     for (const Rgb& c : colours) {

@@ -133,8 +133,8 @@ void EffectReader::toneSetting(const Line& line)
     };
     if (first == "partial") {
         expectWords(line, 3, "partial RATIO AMP");
-        currentTone(line).partials.push_back({number(1, 0.1, 32, "the partial's ratio"),
-                                              number(2, 0, 1, "the partial's amplitude")});
+        currentTone(line).partials.push_back(
+            {number(1, 0.1, 32, "the partial's ratio"), number(2, 0, 1, "the partial's amplitude")});
     } else if (first == "fm") {
         expectWords(line, 3, "fm RATIO INDEX");
         Tone& tone = currentTone(line);
@@ -155,8 +155,10 @@ void EffectReader::toneSetting(const Line& line)
         tone.vibratoRate = number(1, 0.1, 20, "the vibrato's rate");
         tone.vibratoDepth = number(2, 0, 2, "the vibrato's depth");
     } else {
-        throw InputError(at, "expected length, peak, echo, tone, partial, fm, attack, decay, release, vibrato or "
-                             "note, not " + quoted(first));
+        throw InputError(at,
+                         "expected length, peak, echo, tone, partial, fm, attack, decay, release, vibrato or "
+                         "note, not " +
+                             quoted(first));
     }
 }
 
@@ -167,8 +169,9 @@ void EffectReader::checkTone(const Tone& tone) const
     if (tone.partials.empty())
         throw InputError(toneLine, "tone " + quoted(tone.name) + " has no partial");
     if (tone.attack == 0 || tone.release == 0)
-        throw InputError(toneLine, "tone " + quoted(tone.name) + " needs an attack and a release, so that it "
-                                   "starts and ends in silence");
+        throw InputError(toneLine, "tone " + quoted(tone.name) +
+                                       " needs an attack and a release, so that it "
+                                       "starts and ends in silence");
 }
 
 void EffectReader::note(const Line& line)
@@ -210,8 +213,8 @@ void addNote(std::vector<double>& out, const Tone& tone, const EffectNote& note)
         const double t = static_cast<double>(i) / kRate;
         double hz = note.from * std::pow(note.to / note.from, t / note.length);
         if (tone.vibratoDepth > 0)
-            hz *= std::pow(2.0, std::min(1.0, t / 0.2) * tone.vibratoDepth / 12 *
-                                    std::sin(kTwoPi * tone.vibratoRate * t));
+            hz *= std::pow(2.0,
+                           std::min(1.0, t / 0.2) * tone.vibratoDepth / 12 * std::sin(kTwoPi * tone.vibratoRate * t));
         const double swing = tone.fmIndex * std::sin(fmPhase);
         double sample = 0;
         for (std::size_t k = 0; k < phases.size(); ++k) {

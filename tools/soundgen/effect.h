@@ -60,8 +60,8 @@ struct EffectNote {
 
 struct Effect {
     static constexpr int kSampleRate = 44100;
-    double length = 0;      // seconds
-    double peak = -3;       // dBFS
+    double length = 0;  // seconds
+    double peak = -3;   // dBFS
     double echoDelay = 0, echoGain = 0;
     std::vector<Tone> tones;
     std::vector<EffectNote> notes;

@@ -58,8 +58,8 @@ int wholeNumber(std::string_view word, int low, int high, int line, const char* 
     int value = 0;
     const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
     if (ec != std::errc{} || end != word.data() + word.size() || value < low || value > high)
-        throw InputError(line, std::string(what) + " must be a whole number" + range(low, high) + ", not " +
-                                   quoted(word));
+        throw InputError(line,
+                         std::string(what) + " must be a whole number" + range(low, high) + ", not " + quoted(word));
     return value;
 }
 
@@ -68,8 +68,7 @@ double decimalNumber(std::string_view word, double low, double high, int line, c
     double value = 0;
     const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
     if (ec != std::errc{} || end != word.data() + word.size() || !(value >= low && value <= high))
-        throw InputError(line, std::string(what) + " must be a number" + range(low, high) + ", not " +
-                                   quoted(word));
+        throw InputError(line, std::string(what) + " must be a number" + range(low, high) + ", not " + quoted(word));
     return value;
 }
 

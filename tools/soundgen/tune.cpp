@@ -16,10 +16,9 @@ struct Drum {
     int key;
 };
 constexpr Drum kDrums[] = {
-    {"kick", 36},  {"stick", 37},  {"snare", 38},      {"clap", 39},    {"hat", 42},
-    {"pedalhat", 44}, {"lowtom", 45}, {"openhat", 46}, {"midtom", 48},  {"crash", 49},
-    {"hitom", 50}, {"ride", 51},   {"tambourine", 54}, {"cowbell", 56}, {"woodblock", 76},
-    {"triangle", 81}, {"shaker", 82},
+    {"kick", 36},       {"stick", 37},   {"snare", 38},     {"clap", 39},     {"hat", 42},    {"pedalhat", 44},
+    {"lowtom", 45},     {"openhat", 46}, {"midtom", 48},    {"crash", 49},    {"hitom", 50},  {"ride", 51},
+    {"tambourine", 54}, {"cowbell", 56}, {"woodblock", 76}, {"triangle", 81}, {"shaker", 82},
 };
 
 constexpr int kPercussionChannel = 9;  // channel 10 as musicians count
@@ -79,8 +78,10 @@ Tune ScoreReader::read(const std::vector<Line>& lines)
         else if (first.size() > 1 && first.back() == ':')
             bars(line);
         else
-            throw InputError(line.number, "expected tempo, meter, voice, chord, section, form or \"VOICE:\" "
-                                          "and bars, not " + quoted(first));
+            throw InputError(line.number,
+                             "expected tempo, meter, voice, chord, section, form or \"VOICE:\" "
+                             "and bars, not " +
+                                 quoted(first));
     }
     layOut();
     return std::move(tune);
@@ -139,8 +140,8 @@ void ScoreReader::voice(const Line& line)
         else if (key == "reverb")
             v.reverb = wholeNumber(value, 0, 127, line.number, "the reverb");
         else
-            throw InputError(line.number, "a voice has channel, program, velocity, volume, pan and reverb, not " +
-                                              quoted(key));
+            throw InputError(line.number,
+                             "a voice has channel, program, velocity, volume, pan and reverb, not " + quoted(key));
     }
     if (!channel)
         throw InputError(line.number, "voice " + quoted(v.name) + " needs a channel");
@@ -204,9 +205,8 @@ int ScoreReader::noteLength(std::string_view text, int line) const
     const int whole = 4 * Tune::kTicksPerQuarter;
     int ticks = whole / fraction;
     if (whole % fraction != 0 || (dotted && ticks % 2 != 0))
-        throw InputError(line, "a note of /" + std::string(text) + (dotted ? "." : "") +
-                                   " does not fit the clock of " + std::to_string(Tune::kTicksPerQuarter) +
-                                   " ticks a quarter");
+        throw InputError(line, "a note of /" + std::string(text) + (dotted ? "." : "") + " does not fit the clock of " +
+                                   std::to_string(Tune::kTicksPerQuarter) + " ticks a quarter");
     if (dotted)
         ticks += ticks / 2;
     return ticks;
@@ -256,8 +256,7 @@ std::vector<int> ScoreReader::pitches(std::string_view text, bool percussion, in
     return keys;
 }
 
-void ScoreReader::closeBar(Bar& bar, bool repeat, std::vector<Bar>& voiceBars, const std::string& voice,
-                           int line) const
+void ScoreReader::closeBar(Bar& bar, bool repeat, std::vector<Bar>& voiceBars, const std::string& voice, int line) const
 {
     if (repeat) {
         if (voiceBars.empty())
@@ -270,9 +269,9 @@ void ScoreReader::closeBar(Bar& bar, bool repeat, std::vector<Bar>& voiceBars, c
     if (ticks != barTicks()) {
         char beats[32];
         std::snprintf(beats, sizeof beats, "%g", static_cast<double>(ticks) / beatTicks());
-        throw InputError(line, "bar " + std::to_string(voiceBars.size() + 1) + " of " + quoted(voice) +
-                                   " in section " + quoted(currentSection) + " lasts " + beats +
-                                   " beats, the meter asks for " + std::to_string(tune.beatsPerBar));
+        throw InputError(line, "bar " + std::to_string(voiceBars.size() + 1) + " of " + quoted(voice) + " in section " +
+                                   quoted(currentSection) + " lasts " + beats + " beats, the meter asks for " +
+                                   std::to_string(tune.beatsPerBar));
     }
     voiceBars.push_back(std::move(bar));
     bar.clear();
@@ -371,9 +370,9 @@ void ScoreReader::layOut()
         for (const Note& note : voice.notes)
             lastEnd = std::max(lastEnd, note.start + note.length);
     if (lastEnd != tune.end)
-        throw InputError(order.back().second,
-                         "the tune falls silent before the end of its last bar, in section " +
-                             quoted(order.back().first) + ": the loop would come late; let a note sound to the end");
+        throw InputError(order.back().second, "the tune falls silent before the end of its last bar, in section " +
+                                                  quoted(order.back().first) +
+                                                  ": the loop would come late; let a note sound to the end");
 }
 
 }  // namespace

@@ -60,7 +60,7 @@ struct Voice {
     int volume = 100;
     int pan = 64;
     int reverb = 0;
-    std::vector<Note> notes;     // in the order they start
+    std::vector<Note> notes;  // in the order they start
 };
 
 struct Tune {

@@ -26,9 +26,7 @@ QStringList glyphsOf(const QString& text)
 }  // namespace
 
 AutoSizeLabel::AutoSizeLabel(QWidget* parent)
-    : QWidget(parent),
-      text_(palette().color(QPalette::WindowText)),
-      background_(palette().color(QPalette::Window))
+    : QWidget(parent), text_(palette().color(QPalette::WindowText)), background_(palette().color(QPalette::Window))
 {
     // Its own, not the window's: Qt's controls take a scaled font at a zoom,
     // the label keeps the definition's and scales what it draws.

@@ -44,8 +44,8 @@ private:
     void fitToText();
 
     QString caption_;
-    int room_ = -1;         // none
-    QStringList shown_;     // the glyphs shown
+    int room_ = -1;           // none
+    QStringList shown_;       // the glyphs shown
     std::vector<int> edges_;  // each one's left edge, then the text's width
     QColor text_;
     QColor background_;

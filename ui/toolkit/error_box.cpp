@@ -104,8 +104,8 @@ ErrorBox::ErrorBox(const QString& message, QWidget* owner) : QDialog(owner), tex
     const int textLeft = kMargin + kIconSize + kMargin;
     const QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
     // Right of the text a margin, and as much again for the window's borders.
-    const int room = std::min(kWidestText, (screen ? screen->availableGeometry().width() / Zoomed(1) : kWidestText) -
-                                               textLeft - 3 * kMargin);
+    const int room = std::min(
+        kWidestText, (screen ? screen->availableGeometry().width() / Zoomed(1) : kWidestText) - textLeft - 3 * kMargin);
     AutoSizeLabel measure;
     const auto width = [&measure](const QString& text) {
         measure.setCaption(text);
@@ -132,7 +132,8 @@ ErrorBox::ErrorBox(const QString& message, QWidget* owner) : QDialog(owner), tex
     ok_->setObjectName(QStringLiteral("OK"));
     ok_->setDefault(true);
     ok_->setFocusPolicy(Qt::StrongFocus);
-    Place(*ok_, {QPoint((client.width() - kButton.width()) / 2, client.height() - kMargin - kButton.height()), kButton});
+    Place(*ok_,
+          {QPoint((client.width() - kButton.width()) / 2, client.height() - kMargin - kButton.height()), kButton});
     connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
 
     SetBoxFrame(*this, QGuiApplication::applicationDisplayName(), client);

@@ -2,8 +2,8 @@
 
 #include <QIcon>
 #include <QPainter>
-#include <QStyleOptionButton>
 #include <QPixmap>
+#include <QStyleOptionButton>
 #include <algorithm>
 #include <utility>
 

@@ -38,7 +38,8 @@ QStyleOptionFrame NameBox::plainPanel() const
 QRect NameBox::plainContents() const
 {
     const QStyleOptionFrame panel = plainPanel();
-    return PlainStyle(*this).subElementRect(QStyle::SE_LineEditContents, &panel, this)
+    return PlainStyle(*this)
+        .subElementRect(QStyle::SE_LineEditContents, &panel, this)
         .adjusted(kTextMargin, 0, -kTextMargin, 0);
 }
 

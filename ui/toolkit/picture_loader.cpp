@@ -70,10 +70,13 @@ enum Compression : std::uint32_t { kRgb = 0, kBitFields = 3 };
 bool isKnownInfoHeaderSize(std::uint32_t size)
 {
     switch (size) {
-    case 12: case 40: case 52: case 56: case 108: case 124:
-        return true;
-    default:
-        return false;
+    case 12:
+    case 40:
+    case 52:
+    case 56:
+    case 108:
+    case 124: return true;
+    default: return false;
     }
 }
 
@@ -103,16 +106,19 @@ bool isCompleteBitmap(const QByteArray& head, std::uint64_t fileSize)
         return false;
 
     switch (bitCount) {
-    case 1: case 4: case 8: case 24:
+    case 1:
+    case 4:
+    case 8:
+    case 24:
         if (compression != kRgb)
             return false;
         break;
-    case 16: case 32:
+    case 16:
+    case 32:
         if (compression != kRgb && compression != kBitFields)
             return false;
         break;
-    default:
-        return false;
+    default: return false;
     }
 
     // What lies between the headers and the pixels: the colour masks after a
@@ -129,8 +135,7 @@ bool isCompleteBitmap(const QByteArray& head, std::uint64_t fileSize)
 
     const std::uint64_t rowBytes = (static_cast<std::uint64_t>(width) * bitCount + 31) / 32 * 4;
     const std::uint64_t rows = static_cast<std::uint64_t>(height < 0 ? -height : height);
-    return pixelsAt >= tablesEnd && pixelsAt <= bytes.size()
-        && rowBytes * rows <= bytes.size() - pixelsAt;
+    return pixelsAt >= tablesEnd && pixelsAt <= bytes.size() && rowBytes * rows <= bytes.size() - pixelsAt;
 }
 
 // Who a file is. A file opened again with the same identity holds the

@@ -60,11 +60,11 @@ public:
             item && (type == CT_MenuItem || type == CT_MenuBarItem)) {
             QStyleOptionMenuItem one = plainItem(*item, widget);
             const QString text = item->text.left(item->text.indexOf(QLatin1Char('\t')));
-            QSize contents = type == CT_MenuBarItem ? plainMetrics.size(Qt::TextShowMnemonic, text)
-                                                    : QSize(plainMetrics.boundingRect(QRect(), Qt::TextSingleLine |
-                                                                                             Qt::TextShowMnemonic, text)
-                                                                .width(),
-                                                            plainMetrics.height());
+            QSize contents =
+                type == CT_MenuBarItem
+                    ? plainMetrics.size(Qt::TextShowMnemonic, text)
+                    : QSize(plainMetrics.boundingRect(QRect(), Qt::TextSingleLine | Qt::TextShowMnemonic, text).width(),
+                            plainMetrics.height());
             if (item->menuItemType == QStyleOptionMenuItem::Separator)
                 contents = size / k;
             QSize result = plain_->sizeFromContents(type, &one, contents, widget) * k;
@@ -74,13 +74,14 @@ public:
                 result.rwidth() += shortcutWidth(widget, plainMetrics) * k - shortcutWidth(widget, item->fontMetrics);
             return result;
         }
-        if (const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option); button && type == CT_PushButton) {
+        if (const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
+            button && type == CT_PushButton) {
             QStyleOptionButton one = *button;
             one.rect = shrunk(button->rect, k);
             one.fontMetrics = plainMetrics;
             one.iconSize /= k;
-            QSize contents = plainMetrics.size(Qt::TextShowMnemonic, button->text.isEmpty() ? QStringLiteral("XXXX")
-                                                                                              : button->text);
+            QSize contents =
+                plainMetrics.size(Qt::TextShowMnemonic, button->text.isEmpty() ? QStringLiteral("XXXX") : button->text);
             if (!button->icon.isNull())
                 contents = QSize(contents.width() + one.iconSize.width() + 4,
                                  std::max(contents.height(), one.iconSize.height()));
@@ -156,7 +157,8 @@ private:
         for (const QAction* action : menu->actions()) {
             const QString text = action->text();
             const qsizetype tab = text.indexOf(QLatin1Char('\t'));
-            const QString shortcut = tab >= 0 ? text.mid(tab + 1) : action->shortcut().toString(QKeySequence::NativeText);
+            const QString shortcut =
+                tab >= 0 ? text.mid(tab + 1) : action->shortcut().toString(QKeySequence::NativeText);
             if (!action->isSeparator() && action->isVisible() && !shortcut.isEmpty())
                 widest = std::max(widest, metrics.horizontalAdvance(shortcut));
         }
@@ -359,10 +361,22 @@ bool Zoom::setFactor(int factor)
     return true;
 }
 
-int Zoomed(int length) { return length * Zoom::instance().factor(); }
-QPoint Zoomed(QPoint point) { return point * Zoom::instance().factor(); }
-QSize Zoomed(QSize size) { return size * Zoom::instance().factor(); }
-QRect Zoomed(QRect rect) { return {Zoomed(rect.topLeft()), Zoomed(rect.size())}; }
+int Zoomed(int length)
+{
+    return length * Zoom::instance().factor();
+}
+QPoint Zoomed(QPoint point)
+{
+    return point * Zoom::instance().factor();
+}
+QSize Zoomed(QSize size)
+{
+    return size * Zoom::instance().factor();
+}
+QRect Zoomed(QRect rect)
+{
+    return {Zoomed(rect.topLeft()), Zoomed(rect.size())};
+}
 
 void Place(QWidget& control, const QRect& place)
 {

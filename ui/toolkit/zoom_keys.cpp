@@ -32,13 +32,15 @@ void AddZoomKeys(QWidget& window)
                  RingBell();
          }},
         {"ZoomOut",
-         {QKeySequence(Qt::ControlModifier | Qt::Key_Minus), QKeySequence(Qt::ControlModifier | Qt::KeypadModifier | Qt::Key_Minus)},
+         {QKeySequence(Qt::ControlModifier | Qt::Key_Minus),
+          QKeySequence(Qt::ControlModifier | Qt::KeypadModifier | Qt::Key_Minus)},
          [&zoom] {
              if (!zoom.zoomOut())
                  RingBell();
          }},
         {"ZoomReset",
-         {QKeySequence(Qt::ControlModifier | Qt::Key_0), QKeySequence(Qt::ControlModifier | Qt::KeypadModifier | Qt::Key_0)},
+         {QKeySequence(Qt::ControlModifier | Qt::Key_0),
+          QKeySequence(Qt::ControlModifier | Qt::KeypadModifier | Qt::Key_0)},
          [&zoom] { zoom.setFactor(1); }},
     };
     for (const ZoomKey& key : keys) {

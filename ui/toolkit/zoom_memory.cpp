@@ -58,8 +58,8 @@ QByteArray iniValue(const QByteArray& text, const QByteArray& section, const QBy
         const QByteArray line = raw.trimmed();
         if (line.startsWith('[') && line.endsWith(']')) {
             current = line.mid(1, line.size() - 2).trimmed();
-        } else if (const qsizetype equals = line.indexOf('='); equals > 0 && current == section &&
-                                                               line.left(equals).trimmed() == key) {
+        } else if (const qsizetype equals = line.indexOf('=');
+                   equals > 0 && current == section && line.left(equals).trimmed() == key) {
             return line.mid(equals + 1).trimmed();
         }
     }

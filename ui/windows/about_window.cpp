@@ -49,13 +49,11 @@ struct Line {
 
 // In the order the window declares them.
 const Line kLines[] = {
-    {&TOKBottomDlg1::ProductName, "ProductName", 80, 13, Face::Bold, QColor(0, 0, 0),
-     "Žaidimo pavadinimas: Vinkora."},
+    {&TOKBottomDlg1::ProductName, "ProductName", 80, 13, Face::Bold, QColor(0, 0, 0), "Žaidimo pavadinimas: Vinkora."},
     {&TOKBottomDlg1::Version, "Version", 104, 13, Face::Bold, {}, "Versija 1.0"},
     {&TOKBottomDlg1::Author, "Author", 128, 13, Face::Bold, {}, "Autoriai: Vinkoros kūrėjų komanda"},
     {&TOKBottomDlg1::Label1, "Label1", 152, 13, Face::Bold, {}, "Žaidimas lavina atmintį ir dėmesį."},
-    {&TOKBottomDlg1::Label3, "Label3", 176, 13, Face::Regular, QColor(255, 0, 0),
-     "El. paštas: " VINKORA_CONTACT_EMAIL},
+    {&TOKBottomDlg1::Label3, "Label3", 176, 13, Face::Regular, QColor(255, 0, 0), "El. paštas: " VINKORA_CONTACT_EMAIL},
     {&TOKBottomDlg1::Label4, "Label4", 224, 19, Face::Country, {}, "Lietuva"},
     {&TOKBottomDlg1::Label7, "Label7", 256, 13, Face::Regular, QColor(0, 128, 0), "Freeware Version"},
     {&TOKBottomDlg1::Label5, "Label5", 200, 13, Face::Regular, QColor(0, 0, 255), VINKORA_WEB_ADDRESS},

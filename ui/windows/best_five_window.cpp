@@ -29,8 +29,8 @@ const QColor kTitleRed{255, 0, 0};
 enum class Face { Window, Title };
 
 // The member a control is kept in; its type is the control's kind.
-using Slot = std::variant<EtchedFrame* TOKRightDlg::*, AutoSizeLabel* TOKRightDlg::*,
-                          NameBox* TOKRightDlg::*, QPushButton* TOKRightDlg::*>;
+using Slot = std::variant<EtchedFrame * TOKRightDlg::*, AutoSizeLabel * TOKRightDlg::*, NameBox * TOKRightDlg::*,
+                          QPushButton * TOKRightDlg::*>;
 
 struct Control {
     Slot slot;
@@ -73,7 +73,7 @@ const Control kControls[] = {
     {&TOKRightDlg::Button2, "Button2", 176, 232, 113, 25, "Panaikinti penketuką"},
 };
 
-using RowLabels = std::array<AutoSizeLabel* TOKRightDlg::*, kRowCount>;
+using RowLabels = std::array<AutoSizeLabel * TOKRightDlg::*, kRowCount>;
 constexpr RowLabels kNameLabels = {&TOKRightDlg::vardas1, &TOKRightDlg::vardas2, &TOKRightDlg::vardas3,
                                    &TOKRightDlg::Vardas4, &TOKRightDlg::vardas5};
 constexpr RowLabels kPointsLabels = {&TOKRightDlg::taskai1, &TOKRightDlg::taskai2, &TOKRightDlg::taskai3,
@@ -81,7 +81,10 @@ constexpr RowLabels kPointsLabels = {&TOKRightDlg::taskai1, &TOKRightDlg::taskai
 constexpr RowLabels kTimeLabels = {&TOKRightDlg::laikas1, &TOKRightDlg::laikas2, &TOKRightDlg::laikas3,
                                    &TOKRightDlg::laikas4, &TOKRightDlg::laikas5};
 
-std::size_t rowIndex(int row) { return static_cast<std::size_t>(row - 1); }
+std::size_t rowIndex(int row)
+{
+    return static_cast<std::size_t>(row - 1);
+}
 
 // A name is one line of the file: no control character may enter it.
 class NameValidator final : public QValidator {
@@ -133,8 +136,8 @@ void setUp(QPushButton& button, const Control& entry)
 
 bool isWindowed(const Slot& slot)
 {
-    return std::holds_alternative<NameBox* TOKRightDlg::*>(slot) ||
-           std::holds_alternative<QPushButton* TOKRightDlg::*>(slot);
+    return std::holds_alternative<NameBox * TOKRightDlg::*>(slot) ||
+           std::holds_alternative<QPushButton * TOKRightDlg::*>(slot);
 }
 
 }  // namespace
@@ -187,9 +190,18 @@ void TOKRightDlg::buildControls()
     }
 }
 
-AutoSizeLabel* TOKRightDlg::nameLabel(int row) const { return this->*kNameLabels.at(rowIndex(row)); }
-AutoSizeLabel* TOKRightDlg::pointsLabel(int row) const { return this->*kPointsLabels.at(rowIndex(row)); }
-AutoSizeLabel* TOKRightDlg::timeLabel(int row) const { return this->*kTimeLabels.at(rowIndex(row)); }
+AutoSizeLabel* TOKRightDlg::nameLabel(int row) const
+{
+    return this->*kNameLabels.at(rowIndex(row));
+}
+AutoSizeLabel* TOKRightDlg::pointsLabel(int row) const
+{
+    return this->*kPointsLabels.at(rowIndex(row));
+}
+AutoSizeLabel* TOKRightDlg::timeLabel(int row) const
+{
+    return this->*kTimeLabels.at(rowIndex(row));
+}
 
 void TOKRightDlg::forumas()
 {
@@ -224,7 +236,10 @@ void TOKRightDlg::showTable()
     }
 }
 
-void TOKRightDlg::button1click() { SaveWithName(v_, loading_, NameBytes(Edit1->text())); }
+void TOKRightDlg::button1click()
+{
+    SaveWithName(v_, loading_, NameBytes(Edit1->text()));
+}
 
 void TOKRightDlg::Button2Click()
 {

@@ -54,9 +54,8 @@ protected:
 
 const CellEntry* cellAt(int row, int column)
 {
-    const auto it = std::find_if(CellTable.begin(), CellTable.end(), [&](const CellEntry& cell) {
-        return cell.row == row && cell.column == column;
-    });
+    const auto it = std::find_if(CellTable.begin(), CellTable.end(),
+                                 [&](const CellEntry& cell) { return cell.row == row && cell.column == column; });
     return it == CellTable.end() ? nullptr : &*it;
 }
 
@@ -138,8 +137,7 @@ bool BoardCursor::keyPressed(int key)
         if (shown)
             board_.Image(cell())->click();
         return shown;
-    default:
-        return false;
+    default: return false;
     }
 }
 

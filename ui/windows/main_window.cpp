@@ -13,18 +13,18 @@
 #include <vector>
 
 #include "results/best_five_files.h"
-#include "ui/windows/about_window.h"
 #include "ui/toolkit/auto_size_label.h"
-#include "ui/windows/best_five_window.h"
-#include "ui/windows/board_cursor.h"
-#include "ui/windows/cell_accessibility.h"
 #include "ui/toolkit/cell_image.h"
-#include "ui/windows/cell_table.h"
 #include "ui/toolkit/error_handler.h"
 #include "ui/toolkit/face_button.h"
 #include "ui/toolkit/fonts.h"
 #include "ui/toolkit/zoom.h"
 #include "ui/toolkit/zoom_keys.h"
+#include "ui/windows/about_window.h"
+#include "ui/windows/best_five_window.h"
+#include "ui/windows/board_cursor.h"
+#include "ui/windows/cell_accessibility.h"
+#include "ui/windows/cell_table.h"
 #include "ui/windows/help_window.h"
 #include "ui/windows/modal_pause.h"
 
@@ -52,10 +52,7 @@ public:
     using QWidget::QWidget;
 
 protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter(this).fillRect(rect(), palette().color(QPalette::Dark));
-    }
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), palette().color(QPalette::Dark)); }
 };
 
 }  // namespace
@@ -72,9 +69,8 @@ TForm1::TForm1(GameState& state, Services services, QWidget* parent)
     setWindowTitle("Vinkora");
     setWindowIcon(QIcon(":/pictures/vinkora.ico"));
     // Fixed border, minimise but no maximise.
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     // Its font is the application's, which follows the zoom.
     buildClient();
     buildMenu();
@@ -100,7 +96,10 @@ TForm1::TForm1(GameState& state, Services services, QWidget* parent)
 
 // A result that waits only in memory, because another game held the lock at
 // the win, is not lost with this game when the lock has come free.
-TForm1::~TForm1() { KeepResultsFromMemory(bestFive_); }
+TForm1::~TForm1()
+{
+    KeepResultsFromMemory(bestFive_);
+}
 
 void AddGameWindowsToZoom()
 {
@@ -137,8 +136,8 @@ void TForm1::buildClient()
     // Painted controls first: the bar and the top line lie above them.
     Label2 = new AutoSizeLabel(client);
     Label1 = new AutoSizeLabel(client);
-    for (auto [label, place, caption] : {std::tuple{Label2, kLabel2, QString(6, ' ')},
-                                         std::tuple{Label1, kLabel1, QString()}}) {
+    for (auto [label, place, caption] :
+         {std::tuple{Label2, kLabel2, QString(6, ' ')}, std::tuple{Label1, kLabel1, QString()}}) {
         label->setFont(labelFont());
         label->setColours(kRed, kBlack);
         Place(*label, place);
@@ -205,14 +204,20 @@ struct Menu {
 const std::vector<Menu>& menuTree()
 {
     static const std::vector<Menu> tree = {
-        {&TForm1::Zaidimas1, "Zaidimas1", "&Žaidimas",
+        {&TForm1::Zaidimas1,
+         "Zaidimas1",
+         "&Žaidimas",
          {{&TForm1::Naujas1, "&Naujas", &TForm1::Naujas1Click},
           {&TForm1::Baik1, "-", nullptr},
           {&TForm1::Baik, "&Baik", &TForm1::Baik1Click}}},
-        {&TForm1::Parinktys1, "Parinktys1", "&Parinktys",
+        {&TForm1::Parinktys1,
+         "Parinktys1",
+         "&Parinktys",
          {{&TForm1::Muzika1, "&Muzika", &TForm1::Muzika1Click, true},
           {&TForm1::Garsas1, "&Garsas", &TForm1::Garsas1Click, true}}},
-        {&TForm1::Zynynas1, "Zynynas1", "&Pagalba",
+        {&TForm1::Zynynas1,
+         "Zynynas1",
+         "&Pagalba",
          {{&TForm1::Kaipzaisti1, "&Kaip žaisti", &TForm1::Kaipzaisti1Click, false, QKeySequence(Qt::Key_F1)},
           {&TForm1::geriausi1, "&Geriausi", &TForm1::geriausi1Click},
           {&TForm1::apie1, "&Apie..", &TForm1::apie1Click}}},
@@ -275,12 +280,30 @@ void TForm1::buildTimers()
     connect(Garsas1, &QAction::toggled, this, [this] { windowSounds_.effectsSwitched(); });
 }
 
-void TForm1::forumas() { board_.StartNewGame(); }
-void TForm1::Naujas1Click() { board_.StartNewGame(); }
-void TForm1::SpeedButton1Click() { board_.StartNewGame(); }
-void TForm1::Baik1Click() { close(); }
-void TForm1::Muzika1Click() { Muzika1->setChecked(!Muzika1->isChecked()); }
-void TForm1::Garsas1Click() { Garsas1->setChecked(!Garsas1->isChecked()); }
+void TForm1::forumas()
+{
+    board_.StartNewGame();
+}
+void TForm1::Naujas1Click()
+{
+    board_.StartNewGame();
+}
+void TForm1::SpeedButton1Click()
+{
+    board_.StartNewGame();
+}
+void TForm1::Baik1Click()
+{
+    close();
+}
+void TForm1::Muzika1Click()
+{
+    Muzika1->setChecked(!Muzika1->isChecked());
+}
+void TForm1::Garsas1Click()
+{
+    Garsas1->setChecked(!Garsas1->isChecked());
+}
 
 // The menu's windows: each made afresh over this one, with the clock paused.
 void TForm1::Kaipzaisti1Click()
@@ -298,16 +321,43 @@ void TForm1::apie1Click()
     ShowWithClockPaused(Timer2, board_.state(), [this] { return new TOKBottomDlg1(this); });
 }
 
-void TForm1::CellClick(int cell) { board_.RevealCell(cell); }
-void TForm1::Timer1Timer() { board_.Timer1Timer(); }
-void TForm1::Timer2Timer() { board_.Timer2Timer(); }
-void TForm1::Timer3Timer() { sounds_.keepMusicAlive(); }
+void TForm1::CellClick(int cell)
+{
+    board_.RevealCell(cell);
+}
+void TForm1::Timer1Timer()
+{
+    board_.Timer1Timer();
+}
+void TForm1::Timer2Timer()
+{
+    board_.Timer2Timer();
+}
+void TForm1::Timer3Timer()
+{
+    sounds_.keepMusicAlive();
+}
 
-void TForm1::loadCellPicture(int cell, const std::string& file) { Image(cell)->loadPicture(file); }
-void TForm1::setCellEnabled(int cell, bool enabled) { Image(cell)->setEnabled(enabled); }
-void TForm1::loadFacePicture(const std::string& file) { SpeedButton1->loadGlyph(file); }
-void TForm1::setScoreText(const std::string& text) { SetCaptionAloud(*Label1, QString::fromStdString(text)); }
-void TForm1::setClockText(const std::string& text) { SetCaptionAloud(*Label2, QString::fromStdString(text)); }
+void TForm1::loadCellPicture(int cell, const std::string& file)
+{
+    Image(cell)->loadPicture(file);
+}
+void TForm1::setCellEnabled(int cell, bool enabled)
+{
+    Image(cell)->setEnabled(enabled);
+}
+void TForm1::loadFacePicture(const std::string& file)
+{
+    SpeedButton1->loadGlyph(file);
+}
+void TForm1::setScoreText(const std::string& text)
+{
+    SetCaptionAloud(*Label1, QString::fromStdString(text));
+}
+void TForm1::setClockText(const std::string& text)
+{
+    SetCaptionAloud(*Label2, QString::fromStdString(text));
+}
 
 // SaveLastResult: the won game's points and seconds wait in the last-result
 // file. One that cannot be written is reported, and the best-five window

@@ -64,11 +64,11 @@ public:
     FaceButton* SpeedButton1 = nullptr;
     QFrame* Panel1 = nullptr;
     QWidget* ToolBar1 = nullptr;
-    BoardTimer Timer1{150, false};    // flip-back after a mismatch
-    BoardTimer Timer2{1000, false};   // the game clock
-    ToolkitTimer Timer3{1, true};     // keeps the music going
-    MediaPlayer MediaPlayer1;         // the music
-    MediaPlayer MediaPlayer2;         // the effects
+    BoardTimer Timer1{150, false};   // flip-back after a mismatch
+    BoardTimer Timer2{1000, false};  // the game clock
+    ToolkitTimer Timer3{1, true};    // keeps the music going
+    MediaPlayer MediaPlayer1;        // the music
+    MediaPlayer MediaPlayer2;        // the effects
     QMenu* Zaidimas1 = nullptr;
     QMenu* Parinktys1 = nullptr;
     QMenu* Zynynas1 = nullptr;

@@ -21,8 +21,7 @@ const char* EffectFile(Effect effect)
 
 WindowSounds::WindowSounds(MediaControl& music, MediaControl& effects, Switches switches, ToolkitTimer& musicTimer)
     : music_{music}, effects_{effects}, switches_(std::move(switches)), musicTimer_(musicTimer)
-{
-}
+{}
 
 void WindowSounds::openAndPlay(Channel& channel)
 {
@@ -90,9 +89,15 @@ void WindowSounds::musicSwitched()
     musicTimer_.wake();
 }
 
-void WindowSounds::effectsSwitched() { switched(effects_); }
+void WindowSounds::effectsSwitched()
+{
+    switched(effects_);
+}
 
-void WindowSounds::holdMusicStart() { holding_ = true; }
+void WindowSounds::holdMusicStart()
+{
+    holding_ = true;
+}
 
 void WindowSounds::releaseMusicStart()
 {

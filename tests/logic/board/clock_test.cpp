@@ -31,8 +31,8 @@ TEST_F(Clock, LabelKeepsThreeDigitsWidth)
         int seconds;
         const char* label;
     };
-    const Case cases[] = {{1, "1    "},  {9, "9    "},   {10, "10  "}, {11, "11  "},
-                          {99, "99  "},  {100, "100"},   {101, "101"},  {998, "998"}};
+    const Case cases[] = {{1, "1    "}, {9, "9    "}, {10, "10  "}, {11, "11  "},
+                          {99, "99  "}, {100, "100"}, {101, "101"}, {998, "998"}};
     rig.click(1);
     for (const auto& c : cases) {
         tickTo(c.seconds);
@@ -118,8 +118,7 @@ TEST_F(Clock, ALossOnTimeWhileAPairShowsKeepsThePairClosed)
     rig.flipTick();
 
     // The pair turns face down but takes no picks: a lost game's clock stays off.
-    EXPECT_EQ(rig.log, (Log{"cell 3 " + kBack, "cell 1 " + kBack,
-                            "flip off", "effect:miss"}));
+    EXPECT_EQ(rig.log, (Log{"cell 3 " + kBack, "cell 1 " + kBack, "flip off", "effect:miss"}));
     EXPECT_EQ(rig.enabledCells(), 0);
     EXPECT_FALSE(rig.flipTimer.enabled());
     EXPECT_EQ(rig.state.FlipTicks, 0);

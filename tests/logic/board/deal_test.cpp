@@ -20,7 +20,10 @@ std::array<std::string, kCellCount + 1> dealWith(std::vector<int> draws)
     return state.Board;
 }
 
-std::string face(std::size_t k) { return std::string(PictureFiles[k]); }
+std::string face(std::size_t k)
+{
+    return std::string(PictureFiles[k]);
+}
 
 TEST(Deal, AsksForOneFewerChoiceAtEachDraw)
 {
@@ -78,8 +81,8 @@ TEST(Deal, ADrawFromTheMiddleClosesTheGap)
     EXPECT_EQ(board[1], face(2));
     EXPECT_EQ(board[2], face(0));
     EXPECT_EQ(board[5], face(1));
-    EXPECT_EQ(board[6], face(2));   // slot 4, the other earth
-    EXPECT_EQ(board[7], face(3));   // slot 6 moved up into the gap
+    EXPECT_EQ(board[6], face(2));  // slot 4, the other earth
+    EXPECT_EQ(board[7], face(3));  // slot 6 moved up into the gap
     EXPECT_EQ(board[48], face(23));
 }
 

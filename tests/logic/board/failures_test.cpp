@@ -16,14 +16,17 @@ void playToTheLastPair(Rig& rig)
 
 struct FailingStep {
     const char* name;
-    std::string step;                   // what fails
-    std::function<void(Rig&)> before;   // reaching the point, with nothing failing
-    std::function<void(Rig&)> act;      // the call that meets the failure
+    std::string step;                  // what fails
+    std::function<void(Rig&)> before;  // reaching the point, with nothing failing
+    std::function<void(Rig&)> act;     // the call that meets the failure
     std::function<void(const Rig&)> check;
 };
 
 // Test names and failure messages show the row by its name.
-void PrintTo(const FailingStep& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const FailingStep& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 class FailingStepOfATurn : public ::testing::TestWithParam<FailingStep> {};
 
@@ -48,36 +51,33 @@ bool logged(const Rig& rig, const std::string& prefix)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, FailingStepOfATurn,
-    ::testing::Values(
-        FailingStep{"cardPicture", "paveiksliukai\\chem16.bmp", [](Rig&) {},
-                    [](Rig& rig) { rig.click(3); },
-                    [](const Rig& rig) {
-                        EXPECT_EQ(rig.state.CurrentCell, 3);
-                        EXPECT_EQ(rig.state.CurrentPick, "paveiksliukai\\chem16.bmp");
-                        EXPECT_FALSE(rig.screen.enabled[3]);
-                        EXPECT_EQ(rig.screen.pictures[3], kBack);  // its previous picture
-                        EXPECT_FALSE(rig.state.GameStarted);      // not evaluated
-                        EXPECT_FALSE(rig.clock.enabled());
-                        EXPECT_EQ(rig.state.FirstPick, "");
-                    }},
-        FailingStep{"saveLastResult", "save", playToTheLastPair,
-                    [](Rig& rig) { rig.click(48); },
-                    [](const Rig& rig) {
-                        EXPECT_TRUE(rig.state.GameWon);
-                        EXPECT_EQ(rig.screen.face, "paveiksliukai\\vinkora.bmp");
-                        EXPECT_FALSE(rig.clock.enabled());
-                        EXPECT_FALSE(logged(rig, "effect:win"));
-                        EXPECT_FALSE(logged(rig, "best-five"));
-                    }},
-        FailingStep{"lossFace", "paveiksliukai\\vinkora2.bmp",
-                    [](Rig& rig) { rig.click(1); },
-                    [](Rig& rig) { rig.board.LoseGame(); },
-                    [](const Rig& rig) {
-                        EXPECT_TRUE(rig.state.GameLost);
-                        EXPECT_FALSE(rig.clock.enabled());
-                        EXPECT_EQ(rig.enabledCells(), 47);
-                        EXPECT_FALSE(logged(rig, "effect:loss"));
-                    }}),
+    ::testing::Values(FailingStep{"cardPicture", "paveiksliukai\\chem16.bmp", [](Rig&) {},
+                                  [](Rig& rig) { rig.click(3); },
+                                  [](const Rig& rig) {
+                                      EXPECT_EQ(rig.state.CurrentCell, 3);
+                                      EXPECT_EQ(rig.state.CurrentPick, "paveiksliukai\\chem16.bmp");
+                                      EXPECT_FALSE(rig.screen.enabled[3]);
+                                      EXPECT_EQ(rig.screen.pictures[3], kBack);  // its previous picture
+                                      EXPECT_FALSE(rig.state.GameStarted);       // not evaluated
+                                      EXPECT_FALSE(rig.clock.enabled());
+                                      EXPECT_EQ(rig.state.FirstPick, "");
+                                  }},
+                      FailingStep{"saveLastResult", "save", playToTheLastPair, [](Rig& rig) { rig.click(48); },
+                                  [](const Rig& rig) {
+                                      EXPECT_TRUE(rig.state.GameWon);
+                                      EXPECT_EQ(rig.screen.face, "paveiksliukai\\vinkora.bmp");
+                                      EXPECT_FALSE(rig.clock.enabled());
+                                      EXPECT_FALSE(logged(rig, "effect:win"));
+                                      EXPECT_FALSE(logged(rig, "best-five"));
+                                  }},
+                      FailingStep{"lossFace", "paveiksliukai\\vinkora2.bmp", [](Rig& rig) { rig.click(1); },
+                                  [](Rig& rig) { rig.board.LoseGame(); },
+                                  [](const Rig& rig) {
+                                      EXPECT_TRUE(rig.state.GameLost);
+                                      EXPECT_FALSE(rig.clock.enabled());
+                                      EXPECT_EQ(rig.enabledCells(), 47);
+                                      EXPECT_FALSE(logged(rig, "effect:loss"));
+                                  }}),
     [](const auto& param) { return std::string(param.param.name); });
 
 // What only shows the turn's outcome, the match and win effects and the win
@@ -92,7 +92,10 @@ struct CarriedStep {
     std::function<void(const Rig&)> check;
 };
 
-void PrintTo(const CarriedStep& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const CarriedStep& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 // The messages of what the call threw, one for each failure.
 std::vector<std::string> thrownBy(const std::function<void()>& call)
@@ -139,7 +142,10 @@ TEST_P(FailingShowOfATurn, IsThrownAfterTheTurn)
 INSTANTIATE_TEST_SUITE_P(
     Table, FailingShowOfATurn,
     ::testing::Values(
-        CarriedStep{"matchEffect", {"effect:match"}, [](Rig& rig) { rig.click(5); }, 6,
+        CarriedStep{"matchEffect",
+                    {"effect:match"},
+                    [](Rig& rig) { rig.click(5); },
+                    6,
                     {"Media error: effect:match"},
                     [](const Rig& rig) {
                         EXPECT_EQ(rig.state.Score, 28);
@@ -148,28 +154,37 @@ INSTANTIATE_TEST_SUITE_P(
                         EXPECT_EQ(rig.state.FirstPick, "");
                         EXPECT_EQ(rig.state.FirstCell, 6);
                     }},
-        CarriedStep{"matchEffectAtTheLastPair", {"effect:match"}, playToTheLastPair, 48,
+        CarriedStep{"matchEffectAtTheLastPair",
+                    {"effect:match"},
+                    playToTheLastPair,
+                    48,
                     {"Media error: effect:match"},
                     [](const Rig& rig) {
                         expectWonAndSaved(rig);
                         EXPECT_TRUE(logged(rig, "effect:win"));
                     }},
-        CarriedStep{"winFace", {"paveiksliukai\\vinkora.bmp"}, playToTheLastPair, 48,
+        CarriedStep{"winFace",
+                    {"paveiksliukai\\vinkora.bmp"},
+                    playToTheLastPair,
+                    48,
                     {"Cannot open file paveiksliukai\\vinkora.bmp"},
                     [](const Rig& rig) {
                         expectWonAndSaved(rig);
                         EXPECT_EQ(rig.screen.face, "paveiksliukai\\vinkora1.bmp");
                         EXPECT_TRUE(logged(rig, "effect:win"));
                     }},
-        CarriedStep{"winEffect", {"effect:win"}, playToTheLastPair, 48, {"Media error: effect:win"},
-                    expectWonAndSaved},
-        CarriedStep{"allThree",
-                    {"effect:match", "paveiksliukai\\vinkora.bmp", "effect:win"},
+        CarriedStep{"winEffect", {"effect:win"}, playToTheLastPair, 48, {"Media error: effect:win"}, expectWonAndSaved},
+        CarriedStep{
+            "allThree",
+            {"effect:match", "paveiksliukai\\vinkora.bmp", "effect:win"},
+            playToTheLastPair,
+            48,
+            {"Media error: effect:match", "Cannot open file paveiksliukai\\vinkora.bmp", "Media error: effect:win"},
+            expectWonAndSaved},
+        CarriedStep{"winFaceThenTheSave",
+                    {"paveiksliukai\\vinkora.bmp", "save"},
                     playToTheLastPair,
                     48,
-                    {"Media error: effect:match", "Cannot open file paveiksliukai\\vinkora.bmp", "Media error: effect:win"},
-                    expectWonAndSaved},
-        CarriedStep{"winFaceThenTheSave", {"paveiksliukai\\vinkora.bmp", "save"}, playToTheLastPair, 48,
                     {"Cannot open file paveiksliukai\\vinkora.bmp", "File access denied"},
                     [](const Rig& rig) {
                         EXPECT_TRUE(rig.state.GameWon);
@@ -217,7 +232,10 @@ struct EndedGame {
     int cell;                       // an open, face-down cell picked afterwards
 };
 
-void PrintTo(const EndedGame& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const EndedGame& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 class APickInAnEndedGame : public ::testing::TestWithParam<EndedGame> {};
 
@@ -239,23 +257,21 @@ TEST_P(APickInAnEndedGame, LeavesTheClockOff)
     EXPECT_FALSE(logged(rig, "clock on"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    LossFaceMissing, APickInAnEndedGame,
-    ::testing::Values(
-        EndedGame{"onScore",
-                  [](Rig& rig) {
-                      rig.state.Score = 1;
-                      rig.missAndTurnBack(1, 3);
-                  },
-                  5},
-        EndedGame{"onTime",
-                  [](Rig& rig) {
-                      rig.click(1);
-                      while (rig.clock.enabled())
-                          rig.clockTick();
-                  },
-                  3}),
-    [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(LossFaceMissing, APickInAnEndedGame,
+                         ::testing::Values(EndedGame{"onScore",
+                                                     [](Rig& rig) {
+                                                         rig.state.Score = 1;
+                                                         rig.missAndTurnBack(1, 3);
+                                                     },
+                                                     5},
+                                           EndedGame{"onTime",
+                                                     [](Rig& rig) {
+                                                         rig.click(1);
+                                                         while (rig.clock.enabled())
+                                                             rig.clockTick();
+                                                     },
+                                                     3}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace
 }  // namespace vinkora::testing

@@ -55,7 +55,10 @@ struct Phase {
 };
 
 // Test names and failure messages show the row by its name.
-void PrintTo(const Phase& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const Phase& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 class NewGameFrom : public ::testing::TestWithParam<Phase> {};
 
@@ -80,41 +83,38 @@ TEST_P(NewGameFrom, LeadsToReady)
     EXPECT_EQ(rig.state.TimePadding, "  ");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Phases, NewGameFrom,
-    ::testing::Values(
-        Phase{"ready", [](Rig&) {}},
-        Phase{"oneCardUp", [](Rig& rig) { rig.click(5); }},
-        Phase{"pairShowing",
-              [](Rig& rig) {
-                  rig.click(1);
-                  rig.click(3);
-                  rig.flipTick();
-              }},
-        Phase{"clockRunning",
-              [](Rig& rig) {
-                  rig.click(1);
-                  rig.click(2);
-                  for (int i = 0; i < 42; ++i)
-                      rig.clockTick();
-              }},
-        Phase{"won", playPerfectGame},
-        Phase{"lostOnScore", loseOnScore},
-        Phase{"lostOnTime",
-              [](Rig& rig) {
-                  rig.click(1);
-                  while (!rig.state.GameLost)
-                      rig.clockTick();
-              }}),
-    [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Phases, NewGameFrom,
+                         ::testing::Values(Phase{"ready", [](Rig&) {}},
+                                           Phase{"oneCardUp", [](Rig& rig) { rig.click(5); }},
+                                           Phase{"pairShowing",
+                                                 [](Rig& rig) {
+                                                     rig.click(1);
+                                                     rig.click(3);
+                                                     rig.flipTick();
+                                                 }},
+                                           Phase{"clockRunning",
+                                                 [](Rig& rig) {
+                                                     rig.click(1);
+                                                     rig.click(2);
+                                                     for (int i = 0; i < 42; ++i)
+                                                         rig.clockTick();
+                                                 }},
+                                           Phase{"won", playPerfectGame}, Phase{"lostOnScore", loseOnScore},
+                                           Phase{"lostOnTime",
+                                                 [](Rig& rig) {
+                                                     rig.click(1);
+                                                     while (!rig.state.GameLost)
+                                                         rig.clockTick();
+                                                 }}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 TEST(NewGame, AtStartUpRunsEveryStepInOrder)
 {
     Rig rig;
     rig.board.StartNewGame();
 
-    Log expected = {"music:start", "face paveiksliukai\\vinkora1.bmp", "flip off", "clock off",
-                    "score '25        '", "clock '0    '"};
+    Log expected = {"music:start",  "face paveiksliukai\\vinkora1.bmp", "flip off", "clock off", "score '25        '",
+                    "clock '0    '"};
     for (int cell = 1; cell <= 48; ++cell)
         expected.push_back("enable " + std::to_string(cell));
     for (int cell = 1; cell <= 48; ++cell)
@@ -142,7 +142,7 @@ struct Interrupted {
         rig.board.StartNewGame();
         rig.missAndTurnBack(1, 3);  // 24 points
         rig.clockTick();
-        rig.click(5);               // a card waits for its partner
+        rig.click(5);  // a card waits for its partner
         board = rig.state.Board;
         rig.failures.insert(failingStep);
         rig.log.clear();

@@ -7,8 +7,8 @@ namespace {
 
 bool isCallPoint(const std::string& entry)
 {
-    return entry.rfind("effect:", 0) == 0 || entry.rfind("save", 0) == 0 ||
-           entry == "best-five" || entry == "clock off" || entry.rfind("face", 0) == 0;
+    return entry.rfind("effect:", 0) == 0 || entry.rfind("save", 0) == 0 || entry == "best-five" ||
+           entry == "clock off" || entry.rfind("face", 0) == 0;
 }
 
 class Picks : public ::testing::Test {
@@ -35,9 +35,8 @@ TEST_F(Picks, APerfectGameWinsWith97Points)
     EXPECT_EQ(rig.enabledCells(), 0);
     for (std::size_t cell = 1; cell <= 48; ++cell)
         EXPECT_EQ(rig.screen.pictures[cell], rig.state.Board[cell]);
-    EXPECT_EQ(rig.logOf(isCallPoint),
-              (Log{"effect:match", "face paveiksliukai\\vinkora.bmp", "clock off", "save 97 2",
-                   "effect:win", "best-five"}));
+    EXPECT_EQ(rig.logOf(isCallPoint), (Log{"effect:match", "face paveiksliukai\\vinkora.bmp", "clock off", "save 97 2",
+                                           "effect:win", "best-five"}));
     EXPECT_EQ(rig.state.FirstCell, 48);
     EXPECT_FALSE(rig.clock.enabled());
 }
@@ -82,8 +81,7 @@ TEST_F(Picks, AMismatchShowsThePairForTwoTicksAndRefusesEveryClick)
 
     rig.log.clear();
     rig.flipTick();
-    EXPECT_EQ(rig.log, (Log{"cell 3 " + kBack, "enable 3", "cell 1 " + kBack, "enable 1",
-                            "flip off", "effect:miss"}));
+    EXPECT_EQ(rig.log, (Log{"cell 3 " + kBack, "enable 3", "cell 1 " + kBack, "enable 1", "flip off", "effect:miss"}));
     EXPECT_EQ(rig.state.FlipTicks, 0);
     EXPECT_EQ(rig.enabledCells(), 48);
 

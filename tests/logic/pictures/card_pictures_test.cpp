@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include <QFileInfo>
 #include <QColor>
+#include <QFileInfo>
 #include <QImage>
 #include <algorithm>
 #include <cmath>
@@ -159,9 +159,7 @@ Difference difference(const QImage& a, const QImage& b)
     const QRgb groundA = ground(a), groundB = ground(b);
     const QColor ca = drawnColour(a, groundA), cb = drawnColour(b, groundB);
     d.colour = distance(ca.redF() - cb.redF(), ca.greenF() - cb.greenF(), ca.blueF() - cb.blueF()) * 255;
-    d.shape = fewestDiffering(a, b, [&](QRgb pa, QRgb pb) {
-        return isGround(pa, groundA) != isGround(pb, groundB);
-    });
+    d.shape = fewestDiffering(a, b, [&](QRgb pa, QRgb pb) { return isGround(pa, groundA) != isGround(pb, groundB); });
     return d;
 }
 
@@ -195,8 +193,9 @@ QImage reshaded(const QImage& image, int step)
     for (int y = 0; y < kSide; ++y) {
         for (int x = 0; x < kSide; ++x) {
             const QRgb p = image.pixel(x, y);
-            out.setPixel(x, y, qRgb(std::clamp(qRed(p) + step, 0, 255), std::clamp(qGreen(p) - step, 0, 255),
-                                    std::clamp(qBlue(p) + step, 0, 255)));
+            out.setPixel(x, y,
+                         qRgb(std::clamp(qRed(p) + step, 0, 255), std::clamp(qGreen(p) - step, 0, 255),
+                              std::clamp(qBlue(p) + step, 0, 255)));
         }
     }
     return out;

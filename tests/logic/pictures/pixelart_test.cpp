@@ -51,21 +51,27 @@ protected:
 // Three pixels a row make 9 bytes, padded to 12; the bottom row comes first.
 TEST_F(PixelartTest, WritesRowsBottomUpEachPaddedToFourBytes)
 {
-    const Run run = pixelart("# two rows\n"
-                             "size 3 2\n"
-                             "colour r 255 0 0\n"
-                             "colour g 0 255 0\n"
-                             "colour b 0 0 255\n"
-                             "colour w 250 251 252\n"
-                             "rows\n"
-                             "rgb\n"
-                             "wwr\n");
+    const Run run = pixelart(
+        "# two rows\n"
+        "size 3 2\n"
+        "colour r 255 0 0\n"
+        "colour g 0 255 0\n"
+        "colour b 0 0 255\n"
+        "colour w 250 251 252\n"
+        "rows\n"
+        "rgb\n"
+        "wwr\n");
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     const FileBytes file(output);
     EXPECT_EQ(bmpHeaderFault(file, 3, 2), "");
-    EXPECT_EQ(file.bytes.mid(54),
-              QByteArray::fromHex("fcfbfa" "fcfbfa" "0000ff" "000000"
-                                  "0000ff" "00ff00" "ff0000" "000000"));
+    EXPECT_EQ(file.bytes.mid(54), QByteArray::fromHex("fcfbfa"
+                                                      "fcfbfa"
+                                                      "0000ff"
+                                                      "000000"
+                                                      "0000ff"
+                                                      "00ff00"
+                                                      "ff0000"
+                                                      "000000"));
     const QImage image(output);
     ASSERT_EQ(image.size(), QSize(3, 2));
     EXPECT_EQ(rgbAt(image, 0, 0), qRgb(255, 0, 0));
@@ -97,7 +103,7 @@ TEST_F(PixelartTest, WritesAnIconThatReadsBackWithItsTransparency)
     for (int y = 0; y < 32; ++y) {
         for (int x = 0; x < 32; ++x) {
             const char c = iconPixel(x, y);
-            const QRgb expected = c == '~' ? qRgba(0, 0, 0, 0)
+            const QRgb expected = c == '~'   ? qRgba(0, 0, 0, 0)
                                   : c == 'r' ? qRgb(255, 0, 0)
                                   : c == 'g' ? qRgb(0, 255, 0)
                                              : qRgb(0, 0, 255);
@@ -143,7 +149,9 @@ std::vector<Broken> brokenPictures()
         {"no rows", kHeader, {}, "no \"rows\" line"},
         {"no size", "colour a 0 0 0\nrows\na\n", {}, ":2: \"size W H\" must come before the rows"},
         {"a colour out of range", "size 1 1\ncolour a 0 256 0\nrows\na\n", {}, ":2: green must be"},
-        {"a palette character twice", "size 1 1\ncolour a 0 0 0\ncolour a 1 1 1\nrows\na\n", {},
+        {"a palette character twice",
+         "size 1 1\ncolour a 0 0 0\ncolour a 1 1 1\nrows\na\n",
+         {},
          ":3: palette character 'a' is given twice"},
         {"an unknown line", "size 1 1\ncolor a 0 0 0\nrows\na\n", {}, ":2: expected"},
         {"see-through in a bitmap", kHeader + "rows\naba\na~a\n", {}, "a BMP has no transparency"},

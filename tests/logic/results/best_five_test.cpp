@@ -15,8 +15,8 @@
 namespace vinkora::testing {
 namespace {
 
-const std::string kTable = tableText(
-    {{"Ona", 60, 100}, {"Jonas", 50, 110}, {"Rita", 45, 120}, {"Tomas", 40, 130}, {"Asta", 30, 140}});
+const std::string kTable =
+    tableText({{"Ona", 60, 100}, {"Jonas", 50, 110}, {"Rita", 45, 120}, {"Tomas", 40, 130}, {"Asta", 30, 140}});
 const std::string kResetTable = BestFiveBytes(ResetTable());
 const std::string kTyped = "Vytas";
 const char* const kNone = kNoFile;
@@ -37,8 +37,8 @@ struct BestFiveFolder {
 
 std::string afterReading(const BestFiveVariables& v)
 {
-    std::string text = std::to_string(v.LastScore) + " " + std::to_string(v.LastTime) + " rank " +
-                       std::to_string(v.NewRank) + ":";
+    std::string text =
+        std::to_string(v.LastScore) + " " + std::to_string(v.LastTime) + " rank " + std::to_string(v.NewRank) + ":";
     for (const ResultRow& row : v.Rows)
         text += " " + row.name + "|" + std::to_string(row.points) + "|" + std::to_string(row.seconds);
     return text;
@@ -54,7 +54,10 @@ struct Waiting {
     std::string tableAfterSave;
     std::string lastAfterSave;
 };
-void PrintTo(const Waiting& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const Waiting& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 class WaitingResult : public ::testing::TestWithParam<Waiting> {};
 
@@ -86,31 +89,30 @@ TEST_P(WaitingResult, IsRankedTakenInAndSavedWithTheTypedName)
 INSTANTIATE_TEST_SUITE_P(
     Ranking, WaitingResult,
     ::testing::Values(
-        Waiting{"entersBelowEqualPoints", kTable, "45 7\r\n", 4, true,
-                tableText({{"Ona", 60, 100}, {"Jonas", 50, 110}, {"Rita", 45, 120}, {kTyped, 45, 7},
-                           {"Tomas", 40, 130}}),
-                ""},
-        Waiting{"entersFirst", kTable, "70 7\r\n", 1, true,
-                tableText({{kTyped, 70, 7}, {"Ona", 60, 100}, {"Jonas", 50, 110}, {"Rita", 45, 120},
-                           {"Tomas", 40, 130}}),
-                ""},
-        Waiting{"entersLast", kTable, "35 7\r\n", 5, true,
-                tableText({{"Ona", 60, 100}, {"Jonas", 50, 110}, {"Rita", 45, 120}, {"Tomas", 40, 130},
-                           {kTyped, 35, 7}}),
-                ""},
+        Waiting{
+            "entersBelowEqualPoints", kTable, "45 7\r\n", 4, true,
+            tableText({{"Ona", 60, 100}, {"Jonas", 50, 110}, {"Rita", 45, 120}, {kTyped, 45, 7}, {"Tomas", 40, 130}}),
+            ""},
+        Waiting{
+            "entersFirst", kTable, "70 7\r\n", 1, true,
+            tableText({{kTyped, 70, 7}, {"Ona", 60, 100}, {"Jonas", 50, 110}, {"Rita", 45, 120}, {"Tomas", 40, 130}}),
+            ""},
+        Waiting{
+            "entersLast", kTable, "35 7\r\n", 5, true,
+            tableText({{"Ona", 60, 100}, {"Jonas", 50, 110}, {"Rita", 45, 120}, {"Tomas", 40, 130}, {kTyped, 35, 7}}),
+            ""},
         // Written back as read, and the result stays waiting.
         Waiting{"equalToRowFiveStaysOut", kTable, "30 7\r\n", 6, false, kTable, "30 7\r\n"},
         Waiting{"belowRowFiveStaysOut", kTable, "12 7\r\n", 6, false, kTable, "12 7\r\n"},
-        Waiting{"anyResultEntersAfterAReset", kResetTable, "1 999\r\n", 1, true,
-                resetTableWith({{kTyped, 1, 999}}),
+        Waiting{"anyResultEntersAfterAReset", kResetTable, "1 999\r\n", 1, true, resetTableWith({{kTyped, 1, 999}}),
                 ""},
         Waiting{"twoRowsOnly", tableText({{"Ona", 60, 100}, {"Jonas", 50, 110}}), "20 7\r\n", 3, true,
                 tableText({{"Ona", 60, 100}, {"Jonas", 50, 110}, {kTyped, 20, 7}, {"", 0, 0}, {"", 0, 0}}), ""},
         // The same points and seconds as a row: a later game's result, not the same.
-        Waiting{"sameFiguresAsARowFromAnEarlierGame", kTable, "45 120\r\n", 4, true,
-                tableText({{"Ona", 60, 100}, {"Jonas", 50, 110}, {"Rita", 45, 120}, {kTyped, 45, 120},
-                           {"Tomas", 40, 130}}),
-                ""},
+        Waiting{
+            "sameFiguresAsARowFromAnEarlierGame", kTable, "45 120\r\n", 4, true,
+            tableText({{"Ona", 60, 100}, {"Jonas", 50, 110}, {"Rita", 45, 120}, {kTyped, 45, 120}, {"Tomas", 40, 130}}),
+            ""},
         // A table read out of order: the rank counts the rows below the
         // score, and the row at that rank takes the name although the result
         // stays out.
@@ -129,7 +131,10 @@ struct LoadFailure {
     std::string failure;
     std::string variables;  // as afterReading() tells them
 };
-void PrintTo(const LoadFailure& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const LoadFailure& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 class FailedLoading : public ::testing::TestWithParam<LoadFailure> {};
 
@@ -139,7 +144,8 @@ std::string tableBrokenAtRow(int k)
     std::string bytes;
     const int points[] = {40, 30, 20, 10, 5};
     for (int row = 1; row <= kRowCount; ++row)
-        bytes += "Row" + std::to_string(row) + "\r\n" + (row == k ? "x" : std::to_string(points[row - 1])) + "\r\n7\r\n";
+        bytes +=
+            "Row" + std::to_string(row) + "\r\n" + (row == k ? "x" : std::to_string(points[row - 1])) + "\r\n7\r\n";
     return bytes;
 }
 

@@ -10,9 +10,15 @@ namespace {
 TEST(EInOutError, CarriesItsCodeAndTheMessageOfTheTable)
 {
     const std::pair<int, const char*> table[] = {
-        {2, "File not found"},      {3, "Invalid filename"},        {4, "Too many open files"},
-        {5, "File access denied"},  {100, "Read beyond end of file"}, {101, "Disk full"},
-        {106, "Invalid numeric input"}, {32, "I/O error 32"},       {1, "I/O error 1"},
+        {2, "File not found"},
+        {3, "Invalid filename"},
+        {4, "Too many open files"},
+        {5, "File access denied"},
+        {100, "Read beyond end of file"},
+        {101, "Disk full"},
+        {106, "Invalid numeric input"},
+        {32, "I/O error 32"},
+        {1, "I/O error 1"},
     };
     for (const auto& [code, message] : table) {
         const EInOutError error(code);
@@ -24,9 +30,9 @@ TEST(EInOutError, CarriesItsCodeAndTheMessageOfTheTable)
 TEST(InOutCodeOf, MapsTheSystemsErrorNumbers)
 {
     const std::pair<int, int> table[] = {
-        {ENOENT, 2},    {ENOTDIR, 3}, {ENAMETOOLONG, 3}, {ELOOP, 3},   {EMFILE, 4},  {ENFILE, 4},
-        {EACCES, 5},    {EPERM, 5},   {EISDIR, 5},       {EROFS, 5},   {ENOSPC, 101}, {EDQUOT, 101},
-        {EBUSY, EBUSY}, {EFBIG, EFBIG}, {ETXTBSY, ETXTBSY},
+        {ENOENT, 2},   {ENOTDIR, 3},  {ENAMETOOLONG, 3}, {ELOOP, 3},     {EMFILE, 4},
+        {ENFILE, 4},   {EACCES, 5},   {EPERM, 5},        {EISDIR, 5},    {EROFS, 5},
+        {ENOSPC, 101}, {EDQUOT, 101}, {EBUSY, EBUSY},    {EFBIG, EFBIG}, {ETXTBSY, ETXTBSY},
     };
     for (const auto& [errorNumber, code] : table)
         EXPECT_EQ(InOutCodeOf(errorNumber), code) << "errno " << errorNumber;

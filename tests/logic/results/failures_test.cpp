@@ -2,9 +2,9 @@
 
 #include <optional>
 
-#include "support/file_faults.h"
 #include "results/ranking.h"
 #include "results/result_files.h"
+#include "support/file_faults.h"
 #include "support/results_rig.h"
 
 namespace vinkora::testing {
@@ -24,9 +24,18 @@ void readBestFive(const std::string& path)
 {
     ReadBestFive(path, [](int, const ResultRow&) { ADD_FAILURE() << "a row from a failing file"; });
 }
-void writeLastResult(const std::string& path) { WriteLastResult(path, 60, 10); }
-void emptyLastResult(const std::string& path) { EmptyLastResult(path); }
-void writeBestFive(const std::string& path) { WriteBestFive(path, sampleTable()); }
+void writeLastResult(const std::string& path)
+{
+    WriteLastResult(path, 60, 10);
+}
+void emptyLastResult(const std::string& path)
+{
+    EmptyLastResult(path);
+}
+void writeBestFive(const std::string& path)
+{
+    WriteBestFive(path, sampleTable());
+}
 
 const std::string kOldResult = "52 317\r\n";
 const std::string kOldTable = "Ona\r\n84\r\n61\r\n";
@@ -39,7 +48,10 @@ struct Failure {
     Operation operation;
     std::string expected;
 };
-void PrintTo(const Failure& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const Failure& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 class FailingOperation : public ::testing::TestWithParam<Failure> {};
 

@@ -7,8 +7,7 @@
 namespace vinkora::testing {
 namespace {
 
-const std::string kTwoWaiting =
-    "vinkora results 1\nnext 4\ndat 3830203130300d0a\nwaiting 1 50 100\nwaiting 3 80 100\n";
+const std::string kTwoWaiting = "vinkora results 1\nnext 4\ndat 3830203130300d0a\nwaiting 1 50 100\nwaiting 3 80 100\n";
 
 TEST(ResultsLedger, ReadsBackToItsOwnBytes)
 {
@@ -31,18 +30,18 @@ TEST(ResultsLedger, RefusesWhatItDidNotWrite)
 {
     const char* const refused[] = {
         "",
-        "vinkora results 1\nnext 4\ndat -",                  // no final line end
-        "vinkora results 2\nnext 4\ndat -\n",                // another version
-        "vinkora results 1\ndat -\nnext 4\n",                // out of order
-        "vinkora results 1\nnext 4\n",                       // no vinkora.dat
-        "vinkora results 1\nnext 4\ndat -\nwaiting 4 1 1\n", // an identity not yet given
+        "vinkora results 1\nnext 4\ndat -",                   // no final line end
+        "vinkora results 2\nnext 4\ndat -\n",                 // another version
+        "vinkora results 1\ndat -\nnext 4\n",                 // out of order
+        "vinkora results 1\nnext 4\n",                        // no vinkora.dat
+        "vinkora results 1\nnext 4\ndat -\nwaiting 4 1 1\n",  // an identity not yet given
         "vinkora results 1\nnext 4\ndat -\nwaiting 0 1 1\n",
         "vinkora results 1\nnext 4\ndat -\nwaiting 2 1 1\nwaiting 2 3 3\n",
         "vinkora results 1\nnext 4\ndat -\nwaiting 2 +1 1\n",
         "vinkora results 1\nnext 4\ndat -\nwaiting 2 01 1\n",
         "vinkora results 1\nnext 4\ndat -\nwaiting 2 -0 1\n",
         "vinkora results 1\nnext 4\ndat -\nwaiting 2 2147483648 1\n",
-        "vinkora results 1\nnext 4\ndat 3\n",               // half a byte
+        "vinkora results 1\nnext 4\ndat 3\n",  // half a byte
         "vinkora results 1\nnext 4\ndat zz\n",
         "vinkora results 1\nnext 4\ndat -\nchange - none\n",
         "vinkora results 1\nnext 4\ndat -\nchange - none none\nwaiting 2 1 1\n",  // results after the change

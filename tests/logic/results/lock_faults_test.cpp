@@ -23,7 +23,10 @@ struct OddLock {
     const char* kind;  // as kindAt() names it
     std::function<void()> make;
 };
-void PrintTo(const OddLock& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const OddLock& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 // The lock as another copy of the game holds it, until released.
 class OtherGamesLock {

@@ -208,8 +208,8 @@ private:
     std::string check()
     {
         namespace fs = std::filesystem;
-        const bool probeWrites = !fs::exists(kResultsLedgerFile) ||
-                                 fileBytes(kResultsLedgerFile).find("\nchange ") != std::string::npos;
+        const bool probeWrites =
+            !fs::exists(kResultsLedgerFile) || fileBytes(kResultsLedgerFile).find("\nchange ") != std::string::npos;
         if (!probeWrites)
             return checkHere();
         const fs::path folder = fs::current_path();

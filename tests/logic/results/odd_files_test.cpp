@@ -23,7 +23,10 @@ struct OddThing {
     const char* kind;  // as kindAt() names it
     std::function<void(const std::string& path)> make;
 };
-void PrintTo(const OddThing& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const OddThing& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 void makeSocket(const std::string& path)
 {
@@ -52,7 +55,8 @@ std::string zeroDevice()
 
 const OddThing kOddThings[] = {
     {"fifo", "fifo", [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0); }},
-    {"linkToDevZero", "link", [](const std::string& path) { ASSERT_EQ(::symlink(zeroDevice().c_str(), path.c_str()), 0); }},
+    {"linkToDevZero", "link",
+     [](const std::string& path) { ASSERT_EQ(::symlink(zeroDevice().c_str(), path.c_str()), 0); }},
     {"folder", "folder", [](const std::string& path) { ASSERT_EQ(::mkdir(path.c_str(), 0755), 0); }},
     {"socket", "socket", makeSocket},
 };
@@ -62,7 +66,10 @@ struct ResultOperation {
     const char* file;
     std::function<void(const std::string& path)> run;
 };
-void PrintTo(const ResultOperation& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const ResultOperation& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 const ResultOperation kOperations[] = {
     {"ReadLastResult", kLastResultFile,
@@ -92,7 +99,8 @@ TEST_P(OddFile, IsAccessDenied)
     EXPECT_EQ(folderListing(folder.path()), operation.file);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, OddFile, ::testing::Combine(::testing::ValuesIn(kOddThings), ::testing::ValuesIn(kOperations)),
+INSTANTIATE_TEST_SUITE_P(Table, OddFile,
+                         ::testing::Combine(::testing::ValuesIn(kOddThings), ::testing::ValuesIn(kOperations)),
                          [](const auto& param) {
                              return std::string(std::get<0>(param.param).name) + "_" + std::get<1>(param.param).name;
                          });
@@ -127,7 +135,10 @@ struct LongFile {
     off_t size;  // sparse zeros up to it; 0 for none
     const char* read;
 };
-void PrintTo(const LongFile& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const LongFile& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 // What the readings give: the last result's two numbers or the best five's
 // points, then the failure.

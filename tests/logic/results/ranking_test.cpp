@@ -35,7 +35,10 @@ struct Ranking {
     std::vector<std::int32_t> points;  // rows 1 to 5, then the new entry
     const char* expected;
 };
-void PrintTo(const Ranking& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const Ranking& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 class SortRowsTest : public ::testing::TestWithParam<Ranking> {};
 

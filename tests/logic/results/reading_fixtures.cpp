@@ -22,7 +22,11 @@ const std::vector<ReadingFixture>& ReadingFixtures()
         {"twoNumbersOnOneLine", LastResult, "52 317\r\n", "52 317"},
         {"twoNumbersOnTwoLines", LastResult, "52\r\n317\r\n", "52 317"},
         {"blanksAroundNumbers", LastResult, "  52\t 317  and more\r\n", "52 317"},
-        {"controlCharactersAsBlanks", LastResult, "\x01" "52\x1F" "317", "52 317"},
+        {"controlCharactersAsBlanks", LastResult,
+         "\x01"
+         "52\x1F"
+         "317",
+         "52 317"},
         {"lettersInTheScore", LastResult, "52x 317\r\n", "-7 -7, " + kNumeric},
         {"lettersInTheSeconds", LastResult, "52 3l7\r\n", "52 -7, " + kNumeric},
         {"lfOnlyLastResult", LastResult, "52\n317\n", "52 317"},
@@ -57,7 +61,11 @@ const std::vector<ReadingFixture>& ReadingFixtures()
         // The first name runs across the line ends, the next line to the end.
         {"lfOnlyLines", BestFive, "Ona\n60\n100\nJonas\n50\n20\n", "Ona\\x0A60\\x0A10|0|0, |0|0, " + kEmptyRows},
         {"crOnlyLines", BestFive, "Ona\r60\r100\rJonas\r50\r20\r", "Ona|60|100, Jonas|50|20, " + kEmptyRows},
-        {"ctrlZInTheBestFive", BestFive, "Ona\r\n60\r\n1\x1A" "00\r\n" + kTwoRows, "Ona|60|1, |0|0, " + kEmptyRows},
+        {"ctrlZInTheBestFive", BestFive,
+         "Ona\r\n60\r\n1\x1A"
+         "00\r\n" +
+             kTwoRows,
+         "Ona|60|1, |0|0, " + kEmptyRows},
         {"nameUpToTheEnd", BestFive, "Ona", "Ona|0|0, |0|0, " + kEmptyRows},
         {"emptyName", BestFive, "\r\n60\r\n100\r\n", "|60|100, |0|0, " + kEmptyRows},
         {"hexadecimalBestFive", BestFive, "Ona\r\n$3C\r\n$64\r\n", "Ona|60|100, |0|0, " + kEmptyRows},

@@ -16,7 +16,10 @@ struct ReadingFixture {
     std::string expected;
 };
 
-inline void PrintTo(const ReadingFixture& fixture, std::ostream* out) { *out << fixture.name; }
+inline void PrintTo(const ReadingFixture& fixture, std::ostream* out)
+{
+    *out << fixture.name;
+}
 
 // The edge cases of reading both files. The fuzz target's seed corpus holds
 // each of them as a file of the same name.

@@ -44,8 +44,7 @@ std::string describeReading(ResultFile file, const std::function<void(std::int32
         failure = failureOf([&] {
             readBest([&](int index, const ResultRow& row) {
                 EXPECT_EQ(index, expectedIndex++);
-                parts.push_back(shown(row.name) + "|" + std::to_string(row.points) + "|" +
-                                std::to_string(row.seconds));
+                parts.push_back(shown(row.name) + "|" + std::to_string(row.points) + "|" + std::to_string(row.seconds));
             });
         });
     }

@@ -6,17 +6,17 @@
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
+#include <random>
 #include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <random>
 #include <vector>
 
 #include "results/best_five_files.h"
-#include "results/results_folder.h"
 #include "results/ranking.h"
 #include "results/result_files.h"
 #include "results/result_text.h"
+#include "results/results_folder.h"
 #include "results/results_lock.h"
 #include "support/file_faults.h"
 #include "support/results_rig.h"
@@ -85,7 +85,8 @@ TEST(TwoGames, AResultPushedOutMeanwhileLeavesTheTableAsTheOthersWroteIt)
         better.openWindow();
         better.gerai("B" + std::to_string(k));
     }
-    const std::string full = resetTableWith({{"B4", 34, 4}, {"B3", 33, 3}, {"B2", 32, 2}, {"B1", 31, 1}, {"B0", 30, 0}});
+    const std::string full =
+        resetTableWith({{"B4", 34, 4}, {"B3", 33, 3}, {"B2", 32, 2}, {"B1", 31, 1}, {"B0", 30, 0}});
     ASSERT_EQ(fileBytes(kBestFiveFile), full);
     late.gerai("Ona");
     EXPECT_EQ(fileBytes(kBestFiveFile), full);

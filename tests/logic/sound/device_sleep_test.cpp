@@ -49,7 +49,10 @@ struct LastSound {
     bool music;  // a tune stopped, or else an effect that ended by itself
 };
 
-std::ostream& operator<<(std::ostream& out, const LastSound& last) { return out << last.label; }
+std::ostream& operator<<(std::ostream& out, const LastSound& last)
+{
+    return out << last.label;
+}
 
 class DeviceAtRest : public ::testing::TestWithParam<LastSound> {};
 

@@ -3,9 +3,9 @@
 
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
 #include <csignal>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -28,7 +28,10 @@ using ::testing::HasSubstr;
 using namespace std::chrono_literals;
 using Clock = MediaClock;
 
-void sleepFor(Clock::duration span) { std::this_thread::sleep_for(span); }
+void sleepFor(Clock::duration span)
+{
+    std::this_thread::sleep_for(span);
+}
 
 double millisecondsBetween(Clock::time_point from, Clock::time_point to)
 {
@@ -293,15 +296,24 @@ struct OddFile {
     const char* message;  // after the path
 };
 
-std::ostream& operator<<(std::ostream& out, const OddFile& odd) { return out << odd.label; }
+std::ostream& operator<<(std::ostream& out, const OddFile& odd)
+{
+    return out << odd.label;
+}
 
-void write(const std::string& path, const Bytes& bytes) { writeFile(path, bytes); }
+void write(const std::string& path, const Bytes& bytes)
+{
+    writeFile(path, bytes);
+}
 
 const std::vector<OddFile> kOddFiles = {
     {"MissingTune", "gone.mid", [](const std::string&) {}, ": No such file or directory"},
     {"MissingWave", "gone.wav", [](const std::string&) {}, ": No such file or directory"},
     {"EmptyTune", "empty.mid", [](const std::string& p) { write(p, {}); }, ": not a MIDI tune (no MThd header)"},
-    {"TextAsTune", "text.mid", [](const std::string& p) { write(p, {'n', 'o', 't', 'e', 's', '\n'}); },
+    {"TextAsTune", "text.mid",
+     [](const std::string& p) {
+         write(p, {'n', 'o', 't', 'e', 's', '\n'});
+     },
      ": not a MIDI tune (no MThd header)"},
     {"TuneCutShort", "short.mid",
      [](const std::string& p) {
@@ -321,12 +333,17 @@ const std::vector<OddFile> kOddFiles = {
      },
      ": "},
     // 31 kB at 10 Hz, whose conversion to the device's rate would take 2 GB.
-    {"LowRateWave", "plius.wav", [](const std::string& p) { write(p, pcmWave({10, 8, 1}, 31000, 1000)); },
+    {"LowRateWave", "plius.wav",
+     [](const std::string& p) {
+         write(p, pcmWave({10, 8, 1}, 31000, 1000));
+     },
      ": the wave sound is too long at 10 Hz to convert (over 128 MB)"},
     // Refused by their size alone: nothing of them is read.
-    {"HugeTune", "huge.mid", [](const std::string& p) { std::filesystem::resize_file((write(p, testTune()), p), 50 << 20); },
+    {"HugeTune", "huge.mid",
+     [](const std::string& p) { std::filesystem::resize_file((write(p, testTune()), p), 50 << 20); },
      ": too large for a sound file (over 4 MB)"},
-    {"HugeWave", "huge.wav", [](const std::string& p) { std::filesystem::resize_file((write(p, steadyWave(1, 10)), p), 50 << 20); },
+    {"HugeWave", "huge.wav",
+     [](const std::string& p) { std::filesystem::resize_file((write(p, steadyWave(1, 10)), p), 50 << 20); },
      ": too large for a sound file (over 32 MB)"},
     {"TuneOfTooManyTracks", "tracks.mid",
      [](const std::string& p) {
@@ -457,7 +474,7 @@ TEST_F(Player, WithoutASoundfontTheMusicFailsAndTheEffectsPlay)
                 ADD_FAILURE() << "opened";
             } catch (const MediaError& error) {
                 EXPECT_EQ(std::string(error.what()), "No General MIDI soundfont found for the music (looked for " +
-                                                          files.path("missing.sf2") + ", " + notAFont + ")");
+                                                         files.path("missing.sf2") + ", " + notAFont + ")");
             }
             EXPECT_EQ(music.mode(), MediaMode::NotOpen);
         }
@@ -475,7 +492,10 @@ struct MissingDevice {
     const char* message;
 };
 
-std::ostream& operator<<(std::ostream& out, const MissingDevice& missing) { return out << missing.label; }
+std::ostream& operator<<(std::ostream& out, const MissingDevice& missing)
+{
+    return out << missing.label;
+}
 
 class NoAudioDevice : public ::testing::TestWithParam<MissingDevice> {};
 
@@ -511,12 +531,11 @@ TEST_P(NoAudioDevice, EachOpenFailsClearlyAndAtOnce)
     EXPECT_LT(millisecondsBetween(before, Clock::now()), 5000.0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Player, NoAudioDevice,
-                         ::testing::Values(MissingDevice{"NoSuchAlsaDevice", "alsa", "hw:97",
-                                                         "ALSA: Couldn't open audio device"},
-                                           MissingDevice{"NoSuchDriver", "nonesuch", "",
-                                                         "Audio target 'nonesuch' not available"}),
-                         [](const auto& row) { return std::string(row.param.label); });
+INSTANTIATE_TEST_SUITE_P(
+    Player, NoAudioDevice,
+    ::testing::Values(MissingDevice{"NoSuchAlsaDevice", "alsa", "hw:97", "ALSA: Couldn't open audio device"},
+                      MissingDevice{"NoSuchDriver", "nonesuch", "", "Audio target 'nonesuch' not available"}),
+    [](const auto& row) { return std::string(row.param.label); });
 
 }  // namespace
 }  // namespace vinkora::testing

@@ -44,11 +44,11 @@ TEST(MidiTune, MeasuresTheLongestTrackAtItsTempos)
     // doubled halfway (0.5 s + 0.25 s); track 2 ends later, at 1200 ticks
     // (another 0.1 s at the doubled tempo). A chunk of another kind between
     // them is skipped.
-    const Bytes first = track({0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20,  // 500000 us a quarter
-                               0x00, 0x90, 60, 100,                       //
+    const Bytes first = track({0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20,        // 500000 us a quarter
+                               0x00, 0x90, 60,   100,                           //
                                0x83, 0x74, 0xFF, 0x51, 0x03, 0x03, 0xD0, 0x90,  // 500 ticks on: 250000 us
-                               0x83, 0x74, 0x80, 60, 0});                 // 500 ticks on: note off
-    const Bytes second = track({0x89, 0x30, 0x90, 64, 90});  // 1200 ticks on: a note on
+                               0x83, 0x74, 0x80, 60,   0});                     // 500 ticks on: note off
+    const Bytes second = track({0x89, 0x30, 0x90, 64, 90});                     // 1200 ticks on: a note on
     const MidiTune tune = readMidiTune("two.mid", tuneOf(2, 500, {first, chunk("XFIH", {1, 2, 3}), second}));
     EXPECT_EQ(tune.ticks, 1200);
     EXPECT_EQ(tune.length, 850ms);
@@ -89,7 +89,10 @@ struct Refusal {
     const char* message;
 };
 
-std::ostream& operator<<(std::ostream& out, const Refusal& refusal) { return out << refusal.name; }
+std::ostream& operator<<(std::ostream& out, const Refusal& refusal)
+{
+    return out << refusal.name;
+}
 
 class RefusedTune : public ::testing::TestWithParam<Refusal> {};
 

@@ -6,8 +6,8 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <unistd.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include "sound/media_error.h"
 #include "sound/wave_decoding.h"
@@ -24,7 +24,10 @@ struct LowRateWave {
     std::uint32_t frames;
     bool plays;  // false: refused as too long to convert
 };
-void PrintTo(const LowRateWave& row, std::ostream* out) { *out << row.label; }
+void PrintTo(const LowRateWave& row, std::ostream* out)
+{
+    *out << row.label;
+}
 
 constexpr std::int16_t kLevel = 8192;
 

@@ -62,7 +62,10 @@ Rendered renderTune(const std::string& soundfont, const std::string& bytes)
     return tune;
 }
 
-double peakOf(const std::vector<double>& samples) { return std::pow(10.0, peakDb(samples) / 20); }
+double peakOf(const std::vector<double>& samples)
+{
+    return std::pow(10.0, peakDb(samples) / 20);
+}
 
 class Balance : public ::testing::TestWithParam<const char*> {
 protected:

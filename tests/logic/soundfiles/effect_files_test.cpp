@@ -91,12 +91,8 @@ TEST_P(EffectFileTest, PitchMovesTheWayItsMomentSays)
     const double last = dominantFrequency(part(0.75, 1), wave.sampleRate);
     const double wholeTone = std::pow(2.0, 2.0 / 12);
     switch (GetParam().pitch) {
-    case Pitch::Rises:
-        EXPECT_GT(last, first * wholeTone) << "from " << first << " Hz to " << last << " Hz";
-        break;
-    case Pitch::Falls:
-        EXPECT_LT(last * wholeTone, first) << "from " << first << " Hz to " << last << " Hz";
-        break;
+    case Pitch::Rises: EXPECT_GT(last, first * wholeTone) << "from " << first << " Hz to " << last << " Hz"; break;
+    case Pitch::Falls: EXPECT_LT(last * wholeTone, first) << "from " << first << " Hz to " << last << " Hz"; break;
     case Pitch::Low:
         EXPECT_LT(first, 300.0);
         EXPECT_LT(last, 300.0);

@@ -15,7 +15,8 @@ struct Fault : std::runtime_error {
 class Bytes {
 public:
     Bytes(const std::string& bytes, std::size_t from, std::size_t to, std::string name)
-        : text(bytes), at(from), end(to), where(std::move(name)) {}
+        : text(bytes), at(from), end(to), where(std::move(name))
+    {}
 
     bool done() const { return at >= end; }
     std::size_t position() const { return at; }
@@ -120,8 +121,8 @@ MidiTrack readTrack(Bytes& in, std::vector<MidiNote>& notes, const std::string& 
                     sounding[note] = tick;
                 } else {
                     if (it == sounding.end())
-                        throw Fault(name + " has a note-off of key " + std::to_string(note.second) +
-                                    " at tick " + std::to_string(tick) + " without its note-on");
+                        throw Fault(name + " has a note-off of key " + std::to_string(note.second) + " at tick " +
+                                    std::to_string(tick) + " without its note-on");
                     notes.push_back({channel, note.second, it->second, tick});
                     sounding.erase(it);
                 }
@@ -132,8 +133,7 @@ MidiTrack readTrack(Bytes& in, std::vector<MidiNote>& notes, const std::string& 
     if (!ended)
         throw Fault(name + " has no end of track");
     if (!sounding.empty())
-        throw Fault(name + " leaves key " + std::to_string(sounding.begin()->first.second) +
-                    " sounding at its end");
+        throw Fault(name + " leaves key " + std::to_string(sounding.begin()->first.second) + " sounding at its end");
     return track;
 }
 

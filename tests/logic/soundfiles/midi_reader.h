@@ -10,9 +10,9 @@
 namespace vinkora::testing {
 
 struct MidiEvent {
-    std::int64_t tick = 0;       // from the start of its track
-    std::uint8_t status = 0;     // 0x80..0xEF, or 0xFF for a meta event
-    std::uint8_t metaType = 0;   // for a meta event
+    std::int64_t tick = 0;           // from the start of its track
+    std::uint8_t status = 0;         // 0x80..0xEF, or 0xFF for a meta event
+    std::uint8_t metaType = 0;       // for a meta event
     std::vector<std::uint8_t> data;  // the data bytes, or the meta event's
 };
 
@@ -33,9 +33,9 @@ struct MidiFile {
     std::vector<MidiNote> notes;  // every note-on with the note-off that ends it
     std::string fault;            // empty when the file is sound
 
-    std::int64_t endTick() const;                // the latest end of track
+    std::int64_t endTick() const;  // the latest end of track
     std::int64_t lastNoteOff() const;
-    double seconds(std::int64_t tick) const;     // through the tempo changes
+    double seconds(std::int64_t tick) const;       // through the tempo changes
     std::vector<int> programs(int channel) const;  // program changes, 0..127
 };
 

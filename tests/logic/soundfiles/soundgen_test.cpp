@@ -40,8 +40,8 @@ protected:
     Run soundgen(const std::string& kind, const fs::path& input, const fs::path& output) const
     {
         const fs::path errors = dir / "errors.txt";
-        const std::string command = "'" VINKORA_SOUNDGEN "' " + kind + " '" + input.string() + "' '" +
-                                    output.string() + "' 2>'" + errors.string() + "'";
+        const std::string command = "'" VINKORA_SOUNDGEN "' " + kind + " '" + input.string() + "' '" + output.string() +
+                                    "' 2>'" + errors.string() + "'";
         const int status = std::system(command.c_str());
         return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, fileBytes(errors.string())};
     }
@@ -120,8 +120,8 @@ TEST_F(SoundgenTest, MakesTheStagedFilesAgainByteForByte)
         const char* source;
         const char* staged;
     } made[] = {
-        {"tune", "vinkora_tune.txt", "vinkora.mid"},   {"effect", "plius.txt", "plius.wav"},
-        {"effect", "minus.txt", "minus.wav"},          {"effect", "laimejimas.txt", "laimejimas.wav"},
+        {"tune", "vinkora_tune.txt", "vinkora.mid"},    {"effect", "plius.txt", "plius.wav"},
+        {"effect", "minus.txt", "minus.wav"},           {"effect", "laimejimas.txt", "laimejimas.wav"},
         {"effect", "pralosimas.txt", "pralosimas.wav"},
     };
     for (const auto& m : made) {
@@ -132,8 +132,7 @@ TEST_F(SoundgenTest, MakesTheStagedFilesAgainByteForByte)
         const std::string staged = fileBytes(stagedSound(m.staged));
         EXPECT_FALSE(staged.empty());
         const std::string again = fileBytes(output.string());
-        EXPECT_TRUE(again == staged) << "made again: " << again.size() << " bytes unlike the staged "
-                                     << staged.size();
+        EXPECT_TRUE(again == staged) << "made again: " << again.size() << " bytes unlike the staged " << staged.size();
     }
 }
 

@@ -128,7 +128,7 @@ TEST(MidiReader, RefusesSpoiledCopiesOfTheTune)
     ASSERT_EQ(good.substr(good.size() - 3), std::string("\xFF\x2F\x00", 3)) << "no end of track at the end";
     ASSERT_EQ(static_cast<unsigned char>(good[good.size() - 7]) & 0xF0, 0x80) << "no note-off just before the end";
     std::string noEnd = good, noOff = good, notMidi = good;
-    noEnd[noEnd.size() - 2] = '\x01';  // the end of track made a text event
+    noEnd[noEnd.size() - 2] = '\x01';                                             // the end of track made a text event
     noOff[noOff.size() - 7] = static_cast<char>(noOff[noOff.size() - 7] | 0x10);  // the last note-off made a note-on
     notMidi[0] = 'X';
     expectRefused(readMidi, {

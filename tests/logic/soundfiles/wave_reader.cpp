@@ -117,8 +117,8 @@ double dominantFrequency(const std::vector<double>& samples, int sampleRate)
     const std::size_t n = samples.size();
     std::vector<double> windowed(n);
     for (std::size_t i = 0; i < n; ++i)
-        windowed[i] = samples[i] * (0.5 - 0.5 * std::cos(2 * std::numbers::pi * static_cast<double>(i) /
-                                                          static_cast<double>(n)));
+        windowed[i] =
+            samples[i] * (0.5 - 0.5 * std::cos(2 * std::numbers::pi * static_cast<double>(i) / static_cast<double>(n)));
     double best = 0, bestPower = -1;
     for (double hz = 60; hz <= 6000; hz *= std::pow(2.0, 1.0 / 48)) {
         // Goertzel's recurrence: the power of one frequency.

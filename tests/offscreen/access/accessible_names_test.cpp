@@ -7,8 +7,8 @@
 #include "board/deal.h"
 #include "keyboard_rig.h"
 #include "ui/toolkit/auto_size_label.h"
-#include "ui/windows/cell_table.h"
 #include "ui/toolkit/face_button.h"
+#include "ui/windows/cell_table.h"
 #include "ui/windows/picture_names.h"
 
 namespace vinkora::testing {

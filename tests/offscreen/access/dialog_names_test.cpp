@@ -7,9 +7,9 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+#include "offscreen/windows/best_five_rig.h"
 #include "ui/windows/about_window.h"
 #include "ui/windows/help_window.h"
-#include "offscreen/windows/best_five_rig.h"
 
 namespace vinkora::testing {
 namespace {

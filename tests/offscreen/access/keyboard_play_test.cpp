@@ -2,8 +2,8 @@
 // no trace of the keyboard cursor.
 
 #include <QMenu>
-#include <QTimer>
 #include <QSignalSpy>
+#include <QTimer>
 #include <algorithm>
 #include <map>
 #include <utility>
@@ -45,8 +45,9 @@ TEST(KeyboardPlay, AWholeGameIsWonWithKeysAndTheNamesReadAloud)
                 if (Place{row, column} <= after)
                     continue;
                 rig.goTo(row, column);
-                const bool known = std::any_of(seen.begin(), seen.end(),
-                                               [&](const auto& entry) { return entry.second == Place{row, column}; });
+                const bool known = std::any_of(seen.begin(), seen.end(), [&](const auto& entry) {
+                    return entry.second == Place{row, column};
+                });
                 if (!known && rig.hear().state == kFaceDown)
                     return {row, column};
             }
@@ -58,8 +59,9 @@ TEST(KeyboardPlay, AWholeGameIsWonWithKeysAndTheNamesReadAloud)
             rig.goTo(row, column);
             if (rig.hear().state != kFaceDown)
                 continue;  // a pair found already
-            const bool known = std::any_of(seen.begin(), seen.end(),
-                                           [&](const auto& entry) { return entry.second == Place{row, column}; });
+            const bool known = std::any_of(seen.begin(), seen.end(), [&](const auto& entry) {
+                return entry.second == Place{row, column};
+            });
             if (known)
                 continue;  // waits for its partner
             const QString first = turnHere();
@@ -127,17 +129,16 @@ constexpr K L = Qt::Key_Left, R = Qt::Key_Right, U = Qt::Key_Up, D = Qt::Key_Dow
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, CursorMoves,
-    ::testing::Values(
-        CursorMove{"FirstArrowShowsWhereItStands", {R}, 1, 1, 1},
-        CursorMove{"LeftAndUpStopAtTheCorner", {L, L, U, U}, 1, 1, 1},
-        CursorMove{"RightStopsAtColumn8", {R, R, R, R, R, R, R, R, R, R, R}, 1, 8, 22},
-        CursorMove{"DownStopsAtRow6", {D, D, D, D, D, D, D, D, D}, 6, 1, 41},
-        CursorMove{"FarCorner", {D, D, D, D, D, D, D, R, R, R, R, R, R, R, R, R}, 6, 8, 48},
-        CursorMove{"VisualColumnsNotCellNumbers", {D, D, R, R, R, R, R}, 2, 6, 17},
-        CursorMove{"RowFiveSwapsCells35And36", {D, D, D, D, D, R, R}, 5, 3, 36},
-        CursorMove{"EndGoesToColumn8", {D, D, D, D, Qt::Key_End}, 4, 8, 32},
-        CursorMove{"HomeGoesToColumn1", {D, R, R, R, D, Qt::Key_Home}, 2, 1, 6},
-        CursorMove{"HomeAndEndAloneDoNotBringItUp", {Qt::Key_End, Qt::Key_End, R}, 1, 1, 1}),
+    ::testing::Values(CursorMove{"FirstArrowShowsWhereItStands", {R}, 1, 1, 1},
+                      CursorMove{"LeftAndUpStopAtTheCorner", {L, L, U, U}, 1, 1, 1},
+                      CursorMove{"RightStopsAtColumn8", {R, R, R, R, R, R, R, R, R, R, R}, 1, 8, 22},
+                      CursorMove{"DownStopsAtRow6", {D, D, D, D, D, D, D, D, D}, 6, 1, 41},
+                      CursorMove{"FarCorner", {D, D, D, D, D, D, D, R, R, R, R, R, R, R, R, R}, 6, 8, 48},
+                      CursorMove{"VisualColumnsNotCellNumbers", {D, D, R, R, R, R, R}, 2, 6, 17},
+                      CursorMove{"RowFiveSwapsCells35And36", {D, D, D, D, D, R, R}, 5, 3, 36},
+                      CursorMove{"EndGoesToColumn8", {D, D, D, D, Qt::Key_End}, 4, 8, 32},
+                      CursorMove{"HomeGoesToColumn1", {D, R, R, R, D, Qt::Key_Home}, 2, 1, 6},
+                      CursorMove{"HomeAndEndAloneDoNotBringItUp", {Qt::Key_End, Qt::Key_End, R}, 1, 1, 1}),
     [](const ::testing::TestParamInfo<CursorMove>& move) { return std::string(move.param.name); });
 
 TEST(KeyboardPlay, KeysBeforeAnyArrowTurnNothing)
@@ -155,7 +156,7 @@ TEST(KeyboardPlay, EnterAndSpaceTurnLikeAClickAndARefusedOneStaysRefused)
 {
     KeyboardRig rig;
     TForm1& form = rig.start();
-    rig.press({Qt::Key_Right, Qt::Key_Return});           // cell 1: picture 1
+    rig.press({Qt::Key_Right, Qt::Key_Return});                // cell 1: picture 1
     rig.press({Qt::Key_Right, Qt::Key_Right, Qt::Key_Enter});  // cell 3: picture 2, a miss
     EXPECT_EQ(rig.hear().state, QStringLiteral("kolba"));
     EXPECT_EQ(rig.nameOf(form.Label1), QStringLiteral("Taškai: 24"));

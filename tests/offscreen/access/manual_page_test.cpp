@@ -35,7 +35,10 @@ QChar accessKey(const QString& caption)
     return at >= 0 && at + 1 < caption.size() ? caption[at + 1] : QChar();
 }
 
-QString plain(const QString& caption) { return QString(caption).remove('&'); }
+QString plain(const QString& caption)
+{
+    return QString(caption).remove('&');
+}
 
 // A shortcut as the page spells it: "Ctrl+plus", "Ctrl+keypad minus", "F1".
 QString spelled(const QKeySequence& sequence)
@@ -52,7 +55,7 @@ QString spelled(const QKeySequence& sequence)
     if (modifiers & Qt::KeypadModifier)
         text += "keypad ";
     const Qt::Key key = combination.key();
-    text += key == Qt::Key_Plus ? QStringLiteral("plus")
+    text += key == Qt::Key_Plus    ? QStringLiteral("plus")
             : key == Qt::Key_Minus ? QStringLiteral("minus")
                                    : QKeySequence(key).toString(QKeySequence::PortableText);
     return text;

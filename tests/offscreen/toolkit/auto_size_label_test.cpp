@@ -17,7 +17,10 @@ struct LabelWidth {
     int width;
 };
 
-void PrintTo(const LabelWidth& row, std::ostream* out) { *out << '"' << row.caption << '"'; }
+void PrintTo(const LabelWidth& row, std::ostream* out)
+{
+    *out << '"' << row.caption << '"';
+}
 
 class LabelWidthTest : public ::testing::TestWithParam<LabelWidth> {};
 
@@ -34,9 +37,7 @@ TEST_P(LabelWidthTest, FollowsTheTextKeepingLeftEdgeAndHeight)
 INSTANTIATE_TEST_SUITE_P(InLabelFont, LabelWidthTest,
                          ::testing::Values(LabelWidth{"25        ", 108},  // the score at start
                                            LabelWidth{"0    ", 54},        // the clock at start
-                                           LabelWidth{"999", 54},
-                                           LabelWidth{"", 9},
-                                           LabelWidth{" ", 9}));
+                                           LabelWidth{"999", 54}, LabelWidth{"", 9}, LabelWidth{" ", 9}));
 
 TEST(AutoSizeLabel, MeasuresAgainWhenTheFontChanges)
 {

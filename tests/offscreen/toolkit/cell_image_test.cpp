@@ -68,7 +68,7 @@ TEST(CellImage, KeepsOnlyThePartItShows)
         QSize cell;
         QSize picture;
     };
-    const Case cases[] = {{{16, 16}, {16, 16}}, {{17, 16}, {16, 16}}, {{16, 16}, {9, 6}},
+    const Case cases[] = {{{16, 16}, {16, 16}}, {{17, 16}, {16, 16}},   {{16, 16}, {9, 6}},
                           {{16, 16}, {30, 30}}, {{17, 16}, {4080, 20}}, {{16, 16}, {10, 300}}};
     for (const auto& c : cases) {
         CellImage cell;

@@ -51,7 +51,8 @@ TEST_F(ErrorBoxTest, AScreenReaderMeetsAnAlertWithTheMessage)
     QAccessibleInterface* read = QAccessible::queryAccessibleInterface(&box);
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(read->role(), QAccessible::AlertMessage) << "a message box is an alert, as Qt's own is";
-    EXPECT_TRUE((read->text(QAccessible::Name) + read->text(QAccessible::Description)).contains("Cannot open file a.bmp."));
+    EXPECT_TRUE(
+        (read->text(QAccessible::Name) + read->text(QAccessible::Description)).contains("Cannot open file a.bmp."));
 }
 
 TEST_F(ErrorBoxTest, EachKeyOfAMessageBoxClosesIt)

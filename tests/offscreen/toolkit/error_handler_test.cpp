@@ -25,25 +25,20 @@ TEST_P(WithFullStopTest, AddsAFullStopAfterWhatSortsAfterIt)
     EXPECT_EQ(withFullStop(QString::fromUtf8(GetParam().message)), QString::fromUtf8(GetParam().shown));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    ErrorHandler, WithFullStopTest,
-    ::testing::Values(FullStop{"abc", "abc."},
-                      FullStop{"abc.", "abc."},
-                      FullStop{"x-", "x-"},  // '-' sorts before '.'
-                      FullStop{"x/", "x/."}, // '/' sorts after it
-                      FullStop{"x!", "x!"},
-                      FullStop{"", ""},
-                      FullStop{"Klaida ą", "Klaida ą."},
-                      FullStop{"Cannot open file paveiksliukai\\knopka.bmp",
-                               "Cannot open file paveiksliukai\\knopka.bmp."}));
+INSTANTIATE_TEST_SUITE_P(ErrorHandler, WithFullStopTest,
+                         ::testing::Values(FullStop{"abc", "abc."}, FullStop{"abc.", "abc."},
+                                           FullStop{"x-", "x-"},   // '-' sorts before '.'
+                                           FullStop{"x/", "x/."},  // '/' sorts after it
+                                           FullStop{"x!", "x!"}, FullStop{"", ""}, FullStop{"Klaida ą", "Klaida ą."},
+                                           FullStop{"Cannot open file paveiksliukai\\knopka.bmp",
+                                                    "Cannot open file paveiksliukai\\knopka.bmp."}));
 
 TEST(ErrorHandler, ReportsTheRawMessageInUtf8)
 {
     ErrorRecorder errors;
     reportError(Error("Nepavyko atidaryti failo žaidimas"));
     reportError(std::runtime_error("<b>plain</b>"));
-    EXPECT_EQ(errors.messages(),
-              (std::vector<std::string>{"Nepavyko atidaryti failo žaidimas", "<b>plain</b>"}));
+    EXPECT_EQ(errors.messages(), (std::vector<std::string>{"Nepavyko atidaryti failo žaidimas", "<b>plain</b>"}));
 }
 
 TEST(ErrorHandler, GuardReportsWhatTheStepThrowsAndReturns)

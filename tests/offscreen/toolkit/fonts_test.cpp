@@ -44,8 +44,8 @@ TEST(Fonts, WindowFontIsTheBitmapMsSansSerifWithTheClassicWidths)
     EXPECT_EQ(metrics.height(), 13);
     EXPECT_EQ(metrics.ascent(), 11);
     const std::pair<const char*, int> widths[] = {
-        {"Nr.", 14}, {"Vardas", 33}, {"Ta\xC5\xA1kai", 32}, {"Laikas", 31}, {"1.", 9},
-        {"vardas1", 38}, {"taskai1", 34}, {"laikas1", 33},
+        {"Nr.", 14}, {"Vardas", 33},  {"Ta\xC5\xA1kai", 32}, {"Laikas", 31},
+        {"1.", 9},   {"vardas1", 38}, {"taskai1", 34},       {"laikas1", 33},
     };
     for (const auto& [text, width] : widths)
         EXPECT_EQ(metrics.horizontalAdvance(QString::fromUtf8(text)), width) << text;
@@ -58,7 +58,10 @@ struct Request {
     int pixelSize;
 };
 
-void PrintTo(const Request& request, std::ostream* out) { *out << request.what; }
+void PrintTo(const Request& request, std::ostream* out)
+{
+    *out << request.what;
+}
 
 class FontRequest : public ::testing::TestWithParam<Request> {};
 
@@ -72,14 +75,14 @@ TEST_P(FontRequest, GivesTheFamilyAtTheSize)
     EXPECT_EQ(isBitmapFont(GetParam().font), info.family() == "MS Sans Serif");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Fonts, FontRequest,
-    ::testing::Values(Request{"the title's 27 px", windowFont(27), "Liberation Sans", 27},
-                      Request{"controls at 1x", controlsFont(1, 1.0), "MS Sans Serif", 11},
-                      Request{"controls at 2x", controlsFont(2, 1.0), "Liberation Sans", 22},
-                      Request{"controls at 3x", controlsFont(3, 1.0), "Liberation Sans", 33},
-                      Request{"controls on a screen scaled by 2", controlsFont(1, 2.0), "Liberation Sans", 11},
-                      Request{"the labels' serif", labelFont(), "Liberation Serif", 36}));
+INSTANTIATE_TEST_SUITE_P(Fonts, FontRequest,
+                         ::testing::Values(Request{"the title's 27 px", windowFont(27), "Liberation Sans", 27},
+                                           Request{"controls at 1x", controlsFont(1, 1.0), "MS Sans Serif", 11},
+                                           Request{"controls at 2x", controlsFont(2, 1.0), "Liberation Sans", 22},
+                                           Request{"controls at 3x", controlsFont(3, 1.0), "Liberation Sans", 33},
+                                           Request{"controls on a screen scaled by 2", controlsFont(1, 2.0),
+                                                   "Liberation Sans", 11},
+                                           Request{"the labels' serif", labelFont(), "Liberation Serif", 36}));
 
 }  // namespace
 }  // namespace vinkora::testing

@@ -83,15 +83,13 @@ std::string hex(QRgb pixel)
 ::testing::AssertionResult sameImage(const QImage& actual, const QImage& expected)
 {
     if (actual.size() != expected.size())
-        return ::testing::AssertionFailure()
-               << "size " << actual.width() << "x" << actual.height() << ", expected "
-               << expected.width() << "x" << expected.height();
+        return ::testing::AssertionFailure() << "size " << actual.width() << "x" << actual.height() << ", expected "
+                                             << expected.width() << "x" << expected.height();
     for (int y = 0; y < actual.height(); ++y) {
         for (int x = 0; x < actual.width(); ++x) {
             if (actual.pixel(x, y) != expected.pixel(x, y))
-                return ::testing::AssertionFailure()
-                       << "at " << x << "," << y << ": #" << hex(actual.pixel(x, y))
-                       << ", expected #" << hex(expected.pixel(x, y));
+                return ::testing::AssertionFailure() << "at " << x << "," << y << ": #" << hex(actual.pixel(x, y))
+                                                     << ", expected #" << hex(expected.pixel(x, y));
         }
     }
     return ::testing::AssertionSuccess();

@@ -47,13 +47,16 @@ QByteArray indexedBmp()
 
 struct FailingLoad {
     const char* name;
-    std::string file;      // as the game names it
+    std::string file;  // as the game names it
     std::function<void(const WorkFolder&)> prepare;
     std::string message;
 };
 
 // Test names and failure messages show the row by its name.
-void PrintTo(const FailingLoad& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const FailingLoad& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 void nothing(const WorkFolder&) {}
 
@@ -90,29 +93,19 @@ INSTANTIATE_TEST_SUITE_P(
     Loader, FailingLoadTest,
     ::testing::Values(
         FailingLoad{"EmptyName", "", nothing, "Unknown picture file extension (.)"},
-        FailingLoad{"NoExtension", "paveiksliukai\\knopka", nothing,
-                    "Unknown picture file extension (.)"},
-        FailingLoad{"DotInFolderOnly", "pav.eiksliukai\\knopka", nothing,
-                    "Unknown picture file extension (.)"},
-        FailingLoad{"DotInSlashFolderOnly", "pav.eiksliukai/knopka", nothing,
-                    "Unknown picture file extension (.)"},
+        FailingLoad{"NoExtension", "paveiksliukai\\knopka", nothing, "Unknown picture file extension (.)"},
+        FailingLoad{"DotInFolderOnly", "pav.eiksliukai\\knopka", nothing, "Unknown picture file extension (.)"},
+        FailingLoad{"DotInSlashFolderOnly", "pav.eiksliukai/knopka", nothing, "Unknown picture file extension (.)"},
         FailingLoad{"TrailingDot", "knopka.", nothing, "Unknown picture file extension (.)"},
-        FailingLoad{"Png", "knopka.png", writes("knopka.png", kPng),
-                    "Unknown picture file extension (.png)"},
-        FailingLoad{"CaseKept", "paveiksliukai\\knopka.PnG", nothing,
-                    "Unknown picture file extension (.PnG)"},
+        FailingLoad{"Png", "knopka.png", writes("knopka.png", kPng), "Unknown picture file extension (.png)"},
+        FailingLoad{"CaseKept", "paveiksliukai\\knopka.PnG", nothing, "Unknown picture file extension (.PnG)"},
         FailingLoad{"LastDotCounts", "knopka.bmp.old", writes("knopka.bmp.old", validBmp()),
                     "Unknown picture file extension (.old)"},
-        FailingLoad{"MissingFile", "paveiksliukai\\knopka.bmp", nothing,
-                    "Cannot open file paveiksliukai\\knopka.bmp"},
-        FailingLoad{"Directory", "x.bmp",
-                    [](const WorkFolder& folder) { folder.makeFolder("x.bmp"); },
+        FailingLoad{"MissingFile", "paveiksliukai\\knopka.bmp", nothing, "Cannot open file paveiksliukai\\knopka.bmp"},
+        FailingLoad{"Directory", "x.bmp", [](const WorkFolder& folder) { folder.makeFolder("x.bmp"); },
                     "Cannot open file x.bmp"},
-        broken("EmptyFile", {}),
-        broken("Text", "not a picture at all"),
-        broken("PngBytes", kPng),
-        broken("TruncatedByOneByte", validBmp().chopped(1)),
-        broken("HeadersOnly", validBmp().left(54)),
+        broken("EmptyFile", {}), broken("Text", "not a picture at all"), broken("PngBytes", kPng),
+        broken("TruncatedByOneByte", validBmp().chopped(1)), broken("HeadersOnly", validBmp().left(54)),
         broken("TruncatedQtBmp", bmpBytes(patternImage(16, 16)).chopped(40)),
         broken("TruncatedPalette", indexedBmp().left(14 + 40 + 100)),
         broken("BadSignature", validBmp().replace(0, 2, "BA")),
@@ -159,7 +152,10 @@ struct Change {
     std::function<void(const WorkFolder&, const QString& path)> apply;
 };
 
-void PrintTo(const Change& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const Change& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 class AChangedFile : public ::testing::TestWithParam<Change> {};
 
@@ -197,22 +193,21 @@ void rewrittenWithinATick(const WorkFolder& folder, const QString& path)
 
 INSTANTIATE_TEST_SUITE_P(
     Loader, AChangedFile,
-    ::testing::Values(
-        Change{"rewrittenWithinATick", rewrittenWithinATick},
-        Change{"replacedByAnother",
-               [](const WorkFolder& folder, const QString& path) {
-                   folder.write("b.bmp", bmpBytes(kAfter));
-                   ASSERT_EQ(::rename(QFile::encodeName(folder.filePath("b.bmp")).constData(),
-                                      QFile::encodeName(path).constData()),
-                             0);
-               }},
-        Change{"grown",
-               [](const WorkFolder& folder, const QString&) {
-                   QByteArray bytes = bmpBytes(kAfter);
-                   folder.write("a.bmp", bytes + QByteArray(8, '\0'));
-               }},
-        Change{"spoiled",
-               [](const WorkFolder& folder, const QString&) { folder.write("a.bmp", "not a picture at all"); }}),
+    ::testing::Values(Change{"rewrittenWithinATick", rewrittenWithinATick},
+                      Change{"replacedByAnother",
+                             [](const WorkFolder& folder, const QString& path) {
+                                 folder.write("b.bmp", bmpBytes(kAfter));
+                                 ASSERT_EQ(::rename(QFile::encodeName(folder.filePath("b.bmp")).constData(),
+                                                    QFile::encodeName(path).constData()),
+                                           0);
+                             }},
+                      Change{"grown",
+                             [](const WorkFolder& folder, const QString&) {
+                                 QByteArray bytes = bmpBytes(kAfter);
+                                 folder.write("a.bmp", bytes + QByteArray(8, '\0'));
+                             }},
+                      Change{"spoiled", [](const WorkFolder& folder,
+                                           const QString&) { folder.write("a.bmp", "not a picture at all"); }}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST(Loader, ResolvesTheBackslashPathAgainstTheCurrentFolder)

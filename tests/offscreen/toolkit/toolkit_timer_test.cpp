@@ -26,7 +26,10 @@ struct TickLog {
     }
     std::size_t count() const { return ticks.size(); }
     // Runs the event loop until `n` ticks have come, or a second has passed.
-    bool waitFor(std::size_t n) { return QTest::qWaitFor([&] { return count() >= n; }, 1000); }
+    bool waitFor(std::size_t n)
+    {
+        return QTest::qWaitFor([&] { return count() >= n; }, 1000);
+    }
 };
 
 // Runs the event loop itself for a while: QTest::qWait sleeps 10 ms between

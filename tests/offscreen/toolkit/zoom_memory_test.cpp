@@ -24,7 +24,10 @@ struct KeptSettings {
     std::function<void(const std::string& path)> make;
     int zoom;
 };
-void PrintTo(const KeptSettings& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const KeptSettings& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 std::function<void(const std::string&)> text(const std::string& bytes)
 {

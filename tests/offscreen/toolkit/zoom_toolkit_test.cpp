@@ -29,7 +29,10 @@ protected:
     void TearDown() override { Zoom::instance().setFactor(1); }
 };
 
-QImage enlarged(const QImage& image, int k) { return image.scaled(image.size() * k); }
+QImage enlarged(const QImage& image, int k)
+{
+    return image.scaled(image.size() * k);
+}
 
 // How many pixels of two pictures of one size differ, where the second is
 // opaque (what shows through the first's corners is the window's).
@@ -167,8 +170,8 @@ TEST_F(ToolkitZoom, TheNameBoxIsItsPlainPictureAndTakesClicksWhereItsTextIsDrawn
 
     const QFontMetrics metrics(windowFont());
     const int textLeft = 4;  // the frame and the text's margin, at 1x
-    for (const auto& [x, position] : {std::pair{0, 0}, std::pair{textLeft + metrics.horizontalAdvance("Ža") - 1, 2},
-                                      std::pair{56, 4}}) {
+    for (const auto& [x, position] :
+         {std::pair{0, 0}, std::pair{textLeft + metrics.horizontalAdvance("Ža") - 1, 2}, std::pair{56, 4}}) {
         QTest::mouseClick(&box, Qt::LeftButton, {}, QPoint(x * 2, 20));
         EXPECT_EQ(box.cursorPosition(), position) << "a click at " << x << " at 1x";
     }
@@ -180,7 +183,8 @@ TEST_F(ToolkitZoom, TheNameBoxIsItsPlainPictureAndTakesClicksWhereItsTextIsDrawn
     bool caret = false;
     for (int x = textLeft; x < 57 - 2 && !caret; ++x)
         caret = scrolled.pixel(x, 10) == box.palette().color(QPalette::Text).rgba() &&
-                scrolled.pixel(x + 1, 10) != scrolled.pixel(x, 10) && scrolled.pixel(x - 1, 10) != scrolled.pixel(x, 10);
+                scrolled.pixel(x + 1, 10) != scrolled.pixel(x, 10) &&
+                scrolled.pixel(x - 1, 10) != scrolled.pixel(x, 10);
     EXPECT_TRUE(caret);
 }
 

@@ -55,7 +55,10 @@ QImage painted(TOKRightDlg& window)
     return window.grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
-QImage part(const QImage& image, const QRect& area) { return image.copy(area); }
+QImage part(const QImage& image, const QRect& area)
+{
+    return image.copy(area);
+}
 
 // The longest start of a name, in whole letters, that the font draws within
 // `width`.
@@ -88,8 +91,8 @@ TEST(BestFiveNames, AWideNameIsCutAtAWholeLetterAndNeverHidesTheScore)
     std::string nineWidest;
     for (std::size_t i = 0; i < 9; ++i)
         nineWidest += glyphs[i].byte;
-    const std::array<std::string, kRowCount> names = {std::string(9, glyphs.front().byte), nineWidest,
-                                                      "MMMMMMMMM", "MARGARITA", "Ona"};
+    const std::array<std::string, kRowCount> names = {std::string(9, glyphs.front().byte), nineWidest, "MMMMMMMMM",
+                                                      "MARGARITA", "Ona"};
 
     BestFiveRig rig;
     rig.lastResult("");

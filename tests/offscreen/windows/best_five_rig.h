@@ -27,14 +27,20 @@ namespace vinkora::testing {
 using FileRow = ResultRow;
 
 // The folder helpers of support/results_rig.h, in Qt's bytes.
-inline QByteArray tableBytes(std::initializer_list<FileRow> rows) { return QByteArray::fromStdString(tableText(rows)); }
+inline QByteArray tableBytes(std::initializer_list<FileRow> rows)
+{
+    return QByteArray::fromStdString(tableText(rows));
+}
 
 inline constexpr const char kUnknown[] = "ne\xFEinomas";  // "nežinomas"
 inline const QByteArray kResetTable = QByteArray::fromStdString(BestFiveBytes(ResetTable()));
 inline const QByteArray kMissing = kNoFile;
 
 // The whole file, or kMissing.
-inline QByteArray fileBytes(const char* name) { return QByteArray::fromStdString(bytesOrNone(name)); }
+inline QByteArray fileBytes(const char* name)
+{
+    return QByteArray::fromStdString(bytesOrNone(name));
+}
 
 // Types text into a widget one character at a time, as a keyboard would.
 inline void typeText(QWidget* widget, const QString& text)

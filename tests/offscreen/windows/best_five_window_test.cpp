@@ -6,9 +6,9 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
-#include <gtest/gtest.h>
 #include <chrono>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <memory>
 #include <sys/file.h>
 #include <thread>
@@ -16,19 +16,22 @@
 #include <vector>
 
 #include "best_five_rig.h"
-#include "support/file_faults.h"
 #include "results/names.h"
+#include "support/file_faults.h"
 #include "ui/toolkit/auto_size_label.h"
 #include "ui/toolkit/etched_frame.h"
 
 namespace vinkora::testing {
 namespace {
 
-const QByteArray kTable = tableBytes(
-    {{"Ona", 60, 100}, {"Jonas", 50, 110}, {"Rita", 45, 120}, {"Tomas", 40, 130}, {"Asta", 30, 140}});
+const QByteArray kTable =
+    tableBytes({{"Ona", 60, 100}, {"Jonas", 50, 110}, {"Rita", 45, 120}, {"Tomas", 40, 130}, {"Asta", 30, 140}});
 const char* const kTyped = "Vytas";
 
-void click(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+void click(QPushButton* button)
+{
+    QTest::mouseClick(button, Qt::LeftButton);
+}
 
 void showAndWait(TOKRightDlg& window)
 {
@@ -59,9 +62,9 @@ std::vector<std::string> rowsOf(const QByteArray& table)
         };
         const QByteArray points = line(1).isEmpty() ? "0" : line(1);
         const QByteArray seconds = line(2).isEmpty() ? "0" : line(2);
-        rows.push_back((NameText(line(0).toStdString()) + "|" + QString::fromLatin1(points) + "|" +
-                        QString::fromLatin1(seconds))
-                           .toStdString());
+        rows.push_back(
+            (NameText(line(0).toStdString()) + "|" + QString::fromLatin1(points) + "|" + QString::fromLatin1(seconds))
+                .toStdString());
     }
     return rows;
 }
@@ -85,18 +88,29 @@ TEST(BestFiveWindow, FollowsItsDefinition)
     };
     const Label labels[] = {
         {"Label1", 12, 16, 32, "Geriausių Penketukas"},
-        {"Label5", 72, 72, 13, "Nr."}, {"Label2", 104, 72, 13, "Vardas"},
-        {"Label3", 168, 72, 13, "Taškai"}, {"Label4", 224, 72, 13, "Laikas"},
-        {"Label6", 72, 96, 13, "1."}, {"Label7", 72, 120, 13, "2."}, {"Label8", 72, 144, 13, "3."},
-        {"Label9", 72, 168, 13, "4."}, {"Label10", 72, 192, 13, "5."},
-        {"vardas1", 107, 96, 13, "vardas1"}, {"vardas2", 107, 120, 13, "vardas1"},
-        {"vardas3", 107, 144, 13, "vardas1"}, {"Vardas4", 107, 168, 13, "vardas1"},
+        {"Label5", 72, 72, 13, "Nr."},
+        {"Label2", 104, 72, 13, "Vardas"},
+        {"Label3", 168, 72, 13, "Taškai"},
+        {"Label4", 224, 72, 13, "Laikas"},
+        {"Label6", 72, 96, 13, "1."},
+        {"Label7", 72, 120, 13, "2."},
+        {"Label8", 72, 144, 13, "3."},
+        {"Label9", 72, 168, 13, "4."},
+        {"Label10", 72, 192, 13, "5."},
+        {"vardas1", 107, 96, 13, "vardas1"},
+        {"vardas2", 107, 120, 13, "vardas1"},
+        {"vardas3", 107, 144, 13, "vardas1"},
+        {"Vardas4", 107, 168, 13, "vardas1"},
         {"vardas5", 107, 192, 13, "vardas1"},
-        {"taskai1", 168, 96, 13, "taskai1"}, {"taskai2", 168, 120, 13, "taskai1"},
-        {"taskai3", 168, 144, 13, "taskai1"}, {"taskai4", 168, 168, 13, "taskai1"},
+        {"taskai1", 168, 96, 13, "taskai1"},
+        {"taskai2", 168, 120, 13, "taskai1"},
+        {"taskai3", 168, 144, 13, "taskai1"},
+        {"taskai4", 168, 168, 13, "taskai1"},
         {"taskai5", 168, 192, 13, "taskai1"},
-        {"laikas1", 224, 96, 13, "laikas1"}, {"laikas2", 224, 120, 13, "laikas1"},
-        {"laikas3", 224, 144, 13, "laikas1"}, {"laikas4", 224, 168, 13, "laikas1"},
+        {"laikas1", 224, 96, 13, "laikas1"},
+        {"laikas2", 224, 120, 13, "laikas1"},
+        {"laikas3", 224, 144, 13, "laikas1"},
+        {"laikas4", 224, 168, 13, "laikas1"},
         {"laikas5", 224, 192, 13, "laikas1"},
     };
     for (const Label& expected : labels) {
@@ -161,7 +175,10 @@ struct Ranking {
     QByteArray tableAfterOk;  // shown, the new row still unnamed
 };
 
-void PrintTo(const Ranking& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const Ranking& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 class BestFiveStates : public ::testing::TestWithParam<Ranking> {};
 
@@ -201,15 +218,15 @@ TEST_P(BestFiveStates, PlaceTheNameBoxAndButtonsAndShowWhatOkWrites)
 INSTANTIATE_TEST_SUITE_P(
     Results, BestFiveStates,
     ::testing::Values(
-        Ranking{"entersBelowEqualPoints", kTable, "45 7\r\n", 4, 168, 104, false,
-                tableBytes({{"Ona", 60, 100}, {"Jonas", 50, 110}, {"Rita", 45, 120}, {kTyped, 45, 7},
-                            {"Tomas", 40, 130}})},
-        Ranking{"entersFirst", kTable, "70 7\r\n", 1, 96, 104, false,
-                tableBytes({{kTyped, 70, 7}, {"Ona", 60, 100}, {"Jonas", 50, 110}, {"Rita", 45, 120},
-                            {"Tomas", 40, 130}})},
-        Ranking{"entersLast", kTable, "35 7\r\n", 5, 192, 104, false,
-                tableBytes({{"Ona", 60, 100}, {"Jonas", 50, 110}, {"Rita", 45, 120}, {"Tomas", 40, 130},
-                            {kTyped, 35, 7}})},
+        Ranking{
+            "entersBelowEqualPoints", kTable, "45 7\r\n", 4, 168, 104, false,
+            tableBytes({{"Ona", 60, 100}, {"Jonas", 50, 110}, {"Rita", 45, 120}, {kTyped, 45, 7}, {"Tomas", 40, 130}})},
+        Ranking{
+            "entersFirst", kTable, "70 7\r\n", 1, 96, 104, false,
+            tableBytes({{kTyped, 70, 7}, {"Ona", 60, 100}, {"Jonas", 50, 110}, {"Rita", 45, 120}, {"Tomas", 40, 130}})},
+        Ranking{
+            "entersLast", kTable, "35 7\r\n", 5, 192, 104, false,
+            tableBytes({{"Ona", 60, 100}, {"Jonas", 50, 110}, {"Rita", 45, 120}, {"Tomas", 40, 130}, {kTyped, 35, 7}})},
         Ranking{"belowRowFiveStaysOut", kTable, "12 7\r\n", 6, 0, 104, false, kTable},
         Ranking{"noResultWaiting", kTable, "", 6, 0, 32, true, kTable}),
     [](const auto& param) { return std::string(param.param.name); });
@@ -250,7 +267,10 @@ struct TypedName {
     const char* shown;  // UTF-8
 };
 
-void PrintTo(const TypedName& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const TypedName& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 class BestFiveNames : public ::testing::TestWithParam<TypedName> {};
 
@@ -273,15 +293,21 @@ TEST_P(BestFiveNames, AreStoredAsTheFileKeepsThem)
     EXPECT_TRUE(rig.errors.messages().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Typed, BestFiveNames,
-    ::testing::Values(TypedName{"twelveCharacters", "Aleksandras1", "Aleksandr", "Aleksandr"},
-                      TypedName{"empty", "", "", ""},
-                      TypedName{"balticLetters", "Žemaitė", "\xDE" "emait" "\xEB", "Žemaitė"},
-                      TypedName{"lettersOutsideTheCodePage", "Иван", "????", "????"},
-                      TypedName{"mixed", "Ñuño Šarūnas", "?u?o \xD0" "ar\xFB", "?u?o Šarū"},
-                      TypedName{"beyondTheBasicPlane", "Jo😀nas", "Jo?nas", "Jo?nas"}),
-    [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Typed, BestFiveNames,
+                         ::testing::Values(TypedName{"twelveCharacters", "Aleksandras1", "Aleksandr", "Aleksandr"},
+                                           TypedName{"empty", "", "", ""},
+                                           TypedName{"balticLetters", "Žemaitė",
+                                                     "\xDE"
+                                                     "emait"
+                                                     "\xEB",
+                                                     "Žemaitė"},
+                                           TypedName{"lettersOutsideTheCodePage", "Иван", "????", "????"},
+                                           TypedName{"mixed", "Ñuño Šarūnas",
+                                                     "?u?o \xD0"
+                                                     "ar\xFB",
+                                                     "?u?o Šarū"},
+                                           TypedName{"beyondTheBasicPlane", "Jo😀nas", "Jo?nas", "Jo?nas"}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 TEST(BestFiveWindow, ControlCharactersCannotEnterAName)
 {
@@ -291,7 +317,10 @@ TEST(BestFiveWindow, ControlCharactersCannotEnterAName)
     TOKRightDlg window(rig.variables);
     showAndWait(window);
     typeText(window.Edit1, "Jo");
-    for (const char* pasted : {"\r\nnas", "\tnas", "n\x1A" "as", "\x7F"}) {
+    for (const char* pasted : {"\r\nnas", "\tnas",
+                               "n\x1A"
+                               "as",
+                               "\x7F"}) {
         window.Edit1->insert(QString::fromLatin1(pasted));
         EXPECT_EQ(window.Edit1->text(), "Jo") << "inserting " << QByteArray(pasted).toHex().toStdString();
     }
@@ -333,7 +362,10 @@ struct LoadFailure {
     std::string message;
 };
 
-void PrintTo(const LoadFailure& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const LoadFailure& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 class BestFiveLoadFailure : public ::testing::TestWithParam<LoadFailure> {};
 
@@ -397,8 +429,9 @@ TEST(BestFiveWindow, TheCloseBoxKeepsTheResultWaiting)
         click(window.Button1);
     });
     EXPECT_EQ(fileBytes("vinkora.dat"), "");
-    EXPECT_EQ(fileBytes("vinkora.bst"), tableBytes({{"Ona", 60, 100}, {"Jonas", 50, 110}, {"Rita", 45, 120},
-                                                    {kTyped, 45, 7}, {"Tomas", 40, 130}}))
+    EXPECT_EQ(
+        fileBytes("vinkora.bst"),
+        tableBytes({{"Ona", 60, 100}, {"Jonas", 50, 110}, {"Rita", 45, 120}, {kTyped, 45, 7}, {"Tomas", 40, 130}}))
         << "\"Gerai\" saves the typed name";
     EXPECT_TRUE(rig.errors.messages().empty());
 }
@@ -487,11 +520,14 @@ struct WriteFaultCase {
     bool oldFileStays;
 };
 
-void PrintTo(const WriteFaultCase& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const WriteFaultCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 const WriteFaultCase kWriteFaults[] = {
-    {"unwritableFile", [](const BestFiveRig&) { return std::make_unique<UnwritableTable>(); },
-     "File access denied", true},
+    {"unwritableFile", [](const BestFiveRig&) { return std::make_unique<UnwritableTable>(); }, "File access denied",
+     true},
     {"folderInItsPlace", [](const BestFiveRig& rig) { return std::make_unique<FolderInItsPlace>(rig); },
      "File access denied", false},
     {"fullDisk", [](const BestFiveRig& rig) { return std::make_unique<FullDisk>(rig); }, "Disk full", true},

@@ -3,21 +3,21 @@
 // draws; the banner; a fresh window in the middle of the screen each time.
 
 #include <QFile>
-#include <QtEndian>
 #include <QFontInfo>
 #include <QFrame>
 #include <QPushButton>
 #include <QScreen>
+#include <QtEndian>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
-#include "support/info_window_pixels.h"
-#include "support/pool_held.h"
 #include "menu_windows.h"
 #include "modal_script.h"
-#include "ui/windows/about_window.h"
+#include "support/info_window_pixels.h"
+#include "support/pool_held.h"
 #include "ui/toolkit/auto_size_label.h"
+#include "ui/windows/about_window.h"
 #include "ui/windows/best_five_window.h"
 #include "ui/windows/help_window.h"
 #include "window_rig.h"
@@ -38,8 +38,8 @@ TEST_P(InfoWindowDefinition, FrameAndButtonAsDefined)
     const Qt::WindowFlags flags = window->windowFlags();
     EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Dialog);
     EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
-    EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint |
-                          Qt::WindowContextHelpButtonHint));
+    EXPECT_FALSE(flags &
+                 (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowContextHelpButtonHint));
     EXPECT_EQ(window->background(), expected.background);
 
     ASSERT_NE(window->OKBtn, nullptr);
@@ -128,8 +128,8 @@ TEST(AboutWindow, TheBannerIsA180By61PictureOf24BitsStretchedTo281)
     ASSERT_GE(bytes.size(), 54);
     auto u32 = [&bytes](int at) { return qFromLittleEndian<quint32>(bytes.constData() + at); };
     EXPECT_EQ(bytes.left(2), "BM");
-    EXPECT_EQ(u32(18), 180u);  // biWidth
-    EXPECT_EQ(u32(22), 61u);   // biHeight
+    EXPECT_EQ(u32(18), 180u);                                           // biWidth
+    EXPECT_EQ(u32(22), 61u);                                            // biHeight
     EXPECT_EQ(qFromLittleEndian<quint16>(bytes.constData() + 28), 24);  // biBitCount
 
     const TOKBottomDlg1 window;

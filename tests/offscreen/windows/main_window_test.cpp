@@ -1,15 +1,15 @@
 #include <QAction>
 #include <QElapsedTimer>
-#include <QTimer>
 #include <QFrame>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include "ui/toolkit/auto_size_label.h"
-#include "ui/windows/cell_table.h"
 #include "ui/toolkit/face_button.h"
 #include "ui/windows/best_five_window.h"
+#include "ui/windows/cell_table.h"
 #include "window_rig.h"
 
 namespace vinkora::testing {
@@ -17,9 +17,15 @@ namespace {
 
 const char* const kBack = "paveiksliukai\\knopka.bmp";
 
-QImage embedded(const char* name) { return QImage(QString(":/pictures/") + name).convertToFormat(QImage::Format_RGB32); }
+QImage embedded(const char* name)
+{
+    return QImage(QString(":/pictures/") + name).convertToFormat(QImage::Format_RGB32);
+}
 
-QImage glyphOf(const TForm1& form) { return form.SpeedButton1->glyph().convertToFormat(QImage::Format_RGB32); }
+QImage glyphOf(const TForm1& form)
+{
+    return form.SpeedButton1->glyph().convertToFormat(QImage::Format_RGB32);
+}
 
 TEST(MainWindow, FollowsItsDefinition)
 {
@@ -164,13 +170,13 @@ TEST(MainWindow, ClicksReachOnlyTheCellUnderThePointer)
         int cell;  // 0: nothing happens
     };
     const Case cases[] = {
-        {{35, 64}, 1},   {{50, 79}, 1},   {{51, 64}, 0},   {{52, 64}, 2},   // a column gap
-        {{35, 80}, 0},   {{35, 81}, 6},                                     // a row gap
-        {{137, 64}, 19}, {{153, 64}, 19}, {{154, 64}, 22},                  // cell 19 is 17 wide
+        {{35, 64}, 1},    {{50, 79}, 1},    {{51, 64}, 0},    {{52, 64}, 2},  // a column gap
+        {{35, 80}, 0},    {{35, 81}, 6},                                      // a row gap
+        {{137, 64}, 19},  {{153, 64}, 19},  {{154, 64}, 22},                  // cell 19 is 17 wide
         {{135, 131}, 38}, {{136, 131}, 39}, {{152, 131}, 39}, {{153, 131}, 0},
-        {{35, 130}, 25}, {{35, 131}, 33}, {{35, 146}, 33}, {{35, 147}, 41},  // rows 4 to 6 touch
-        {{10, 100}, 0},  {{190, 100}, 0},                                   // green background
-        {{100, 48}, 0},  {{20, 20}, 0},   {{170, 20}, 0},                   // bar and labels
+        {{35, 130}, 25},  {{35, 131}, 33},  {{35, 146}, 33},  {{35, 147}, 41},  // rows 4 to 6 touch
+        {{10, 100}, 0},   {{190, 100}, 0},                                      // green background
+        {{100, 48}, 0},   {{20, 20}, 0},    {{170, 20}, 0},                     // bar and labels
     };
     WindowRig rig;
     TForm1& form = rig.open();
@@ -261,7 +267,10 @@ struct StartUpFailure {
 };
 
 // Test names and failure messages show the row by its name.
-void PrintTo(const StartUpFailure& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const StartUpFailure& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 class StartUpWithAFaultyPicture : public ::testing::TestWithParam<StartUpFailure> {};
 
@@ -293,13 +302,12 @@ TEST_P(StartUpWithAFaultyPicture, ReportsOnceAndStillShowsTheWindow)
 
 INSTANTIATE_TEST_SUITE_P(
     Pictures, StartUpWithAFaultyPicture,
-    ::testing::Values(
-        StartUpFailure{"cardBackMissing", [](const GameFolder& f) { f.remove("knopka.bmp"); },
-                       "Cannot open file paveiksliukai\\knopka.bmp", false, true},
-        StartUpFailure{"cardBackInvalid", [](const GameFolder& f) { f.spoil("knopka.bmp"); },
-                       "Bitmap image is not valid", false, true},
-        StartUpFailure{"startFaceMissing", [](const GameFolder& f) { f.remove("vinkora1.bmp"); },
-                       "Cannot open file paveiksliukai\\vinkora1.bmp", false, false}),
+    ::testing::Values(StartUpFailure{"cardBackMissing", [](const GameFolder& f) { f.remove("knopka.bmp"); },
+                                     "Cannot open file paveiksliukai\\knopka.bmp", false, true},
+                      StartUpFailure{"cardBackInvalid", [](const GameFolder& f) { f.spoil("knopka.bmp"); },
+                                     "Bitmap image is not valid", false, true},
+                      StartUpFailure{"startFaceMissing", [](const GameFolder& f) { f.remove("vinkora1.bmp"); },
+                                     "Cannot open file paveiksliukai\\vinkora1.bmp", false, false}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST(MainWindow, APickOnAnUndealtBoardReportsTheEmptyName)

@@ -10,13 +10,13 @@
 #include <tuple>
 #include <typeindex>
 
-#include "modal_script.h"
 #include "menu_windows.h"
-#include "ui/windows/about_window.h"
+#include "modal_script.h"
 #include "ui/toolkit/auto_size_label.h"
-#include "ui/windows/best_five_window.h"
 #include "ui/toolkit/error_box.h"
 #include "ui/toolkit/error_handler.h"
+#include "ui/windows/about_window.h"
+#include "ui/windows/best_five_window.h"
 #include "ui/windows/help_window.h"
 #include "window_rig.h"
 
@@ -24,7 +24,10 @@ namespace vinkora::testing {
 namespace {
 
 // A key as the window system delivers it: to the window with the focus.
-void press(QWindow* window, Qt::Key key) { QTest::keyClick(window, key); }
+void press(QWindow* window, Qt::Key key)
+{
+    QTest::keyClick(window, key);
+}
 
 // Qt counts a dialog as active while its owner is; wait for the window
 // itself to be the active one.
@@ -40,7 +43,10 @@ struct Opener {
     std::type_index kind;
 };
 
-void PrintTo(const Opener& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const Opener& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 const Opener kOpeners[] = {
     {"helpByF1", [](TForm1& form) { press(form.windowHandle(), Qt::Key_F1); }, typeid(TOKBottomDlg)},
@@ -87,7 +93,10 @@ struct CloseWay {
     bool closes;
 };
 
-void PrintTo(const CloseWay& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const CloseWay& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 const CloseWay kCloseWays[] = {
     {"button", [](InfoWindow& w) { QTest::mouseClick(w.OKBtn, Qt::LeftButton); }, true},
@@ -133,11 +142,11 @@ TEST_P(ClosingAnInfoWindow, ClosesOrNotAndEveryWayHasTheSameEffectOnTheGame)
     EXPECT_TRUE(rig.errors.messages().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ways, ClosingAnInfoWindow, ::testing::Combine(::testing::ValuesIn(kInfoWindows), ::testing::ValuesIn(kCloseWays)),
-    [](const auto& param) {
-        return std::string(std::get<0>(param.param).name) + "_" + std::get<1>(param.param).name;
-    });
+INSTANTIATE_TEST_SUITE_P(Ways, ClosingAnInfoWindow,
+                         ::testing::Combine(::testing::ValuesIn(kInfoWindows), ::testing::ValuesIn(kCloseWays)),
+                         [](const auto& param) {
+                             return std::string(std::get<0>(param.param).name) + "_" + std::get<1>(param.param).name;
+                         });
 
 }  // namespace
 }  // namespace vinkora::testing

@@ -11,8 +11,8 @@
 #include "errors/error.h"
 #include "menu_windows.h"
 #include "modal_script.h"
-#include "ui/windows/about_window.h"
 #include "ui/toolkit/auto_size_label.h"
+#include "ui/windows/about_window.h"
 #include "ui/windows/best_five_window.h"
 #include "ui/windows/help_window.h"
 #include "ui/windows/modal_pause.h"
@@ -41,7 +41,10 @@ struct ClockCase {
     std::function<void(WindowRig&)> after;   // more checks once closed
 };
 
-void PrintTo(const ClockCase& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const ClockCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 constexpr int kBetween = 450;  // ms: several openings within one second
 void nothing(WindowRig&) {}
@@ -149,11 +152,11 @@ TEST_P(MenuWindowClock, PausesWhileOpenAndRunsOnOnlyInAGame)
     row.after(rig);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    AllThree, MenuWindowClock, ::testing::Combine(::testing::ValuesIn(kMenuWindows), ::testing::ValuesIn(kClockCases)),
-    [](const auto& param) {
-        return std::string(std::get<0>(param.param).name) + "_" + std::get<1>(param.param).name;
-    });
+INSTANTIATE_TEST_SUITE_P(AllThree, MenuWindowClock,
+                         ::testing::Combine(::testing::ValuesIn(kMenuWindows), ::testing::ValuesIn(kClockCases)),
+                         [](const auto& param) {
+                             return std::string(std::get<0>(param.param).name) + "_" + std::get<1>(param.param).name;
+                         });
 
 // A window that cannot be made or shown: reported, destroyed when it was
 // made, and the clock stays stopped although a game is under way.

@@ -28,7 +28,10 @@ struct MenuWindow {
     std::function<std::unique_ptr<InfoWindow>(QWidget* owner)> make;
 };
 
-inline void PrintTo(const MenuWindow& row, std::ostream* out) { *out << row.name; }
+inline void PrintTo(const MenuWindow& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 inline const MenuWindow kMenuWindows[] = {
     {"help", &TForm1::Kaipzaisti1, typeid(TOKBottomDlg), helpWindowDefinition,

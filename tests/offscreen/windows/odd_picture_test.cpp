@@ -33,8 +33,7 @@ public:
                   std::abort();
               }
           })
-    {
-    }
+    {}
     ~Watchdog()
     {
         {
@@ -61,7 +60,10 @@ struct OddFile {
     OddMaker make;
 };
 
-void PrintTo(const OddFile& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const OddFile& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 std::string fifo(const QByteArray& path)
 {
@@ -96,7 +98,10 @@ std::string socketFile(const QByteArray& path)
 }
 
 // The picture under its relative path, as the socket's address wants it short.
-QByteArray relative(const char* picture) { return QByteArray("paveiksliukai/") + picture; }
+QByteArray relative(const char* picture)
+{
+    return QByteArray("paveiksliukai/") + picture;
+}
 
 class AnOddFileInPlaceOfAPicture : public ::testing::TestWithParam<OddFile> {};
 

@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 
-#include "support/board_rig.h"
 #include "recording_player.h"
+#include "support/board_rig.h"
 #include "support/error_recorder.h"
 #include "support/event_loop.h"
 #include "ui/toolkit/toolkit_timer.h"
@@ -33,7 +33,10 @@ struct SoundRig : BoardFakes {
 
     // Runs a step of the board as the window does: a failure is reported.
     void run(const std::function<void()>& step) { guarded(step); }
-    void newGame() { run([this] { board.StartNewGame(); }); }
+    void newGame()
+    {
+        run([this] { board.StartNewGame(); });
+    }
     void click(int cell)
     {
         if (screen.enabled[static_cast<std::size_t>(cell)])
@@ -83,7 +86,10 @@ struct MusicCase {
     Sent atKeepAlive;
 };
 
-void PrintTo(const MusicCase& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const MusicCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 class MusicSteps : public ::testing::TestWithParam<MusicCase> {};
 
@@ -98,20 +104,20 @@ TEST_P(MusicSteps, AsTheSwitchAndThePlayerSay)
             rig.sounds.startMusic();
         else
             rig.sounds.keepMusicAlive();
-        EXPECT_EQ(rig.music.sent, atNewGame ? row.atNewGame : row.atKeepAlive) << (atNewGame ? "new game" : "keep-alive");
+        EXPECT_EQ(rig.music.sent, atNewGame ? row.atNewGame : row.atKeepAlive)
+            << (atNewGame ? "new game" : "keep-alive");
         EXPECT_TRUE(rig.effects.sent.empty());
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Sounds, MusicSteps,
-    ::testing::Values(
-        MusicCase{"OnNotOpen", true, MediaMode::NotOpen, kStartsTheTune, {}},
-        MusicCase{"OnStopped", true, MediaMode::Stopped, kStartsTheTune, {"open", "play"}},
-        MusicCase{"OnPlaying", true, MediaMode::Playing, {"name vinkora.mid"}, {}},
-        MusicCase{"OffNotOpen", false, MediaMode::NotOpen, {"name vinkora.mid"}, {"stop"}},
-        MusicCase{"OffStopped", false, MediaMode::Stopped, {"name vinkora.mid"}, {"stop"}},
-        MusicCase{"OffPlaying", false, MediaMode::Playing, {"name vinkora.mid"}, {"stop"}}));
+    ::testing::Values(MusicCase{"OnNotOpen", true, MediaMode::NotOpen, kStartsTheTune, {}},
+                      MusicCase{"OnStopped", true, MediaMode::Stopped, kStartsTheTune, {"open", "play"}},
+                      MusicCase{"OnPlaying", true, MediaMode::Playing, {"name vinkora.mid"}, {}},
+                      MusicCase{"OffNotOpen", false, MediaMode::NotOpen, {"name vinkora.mid"}, {"stop"}},
+                      MusicCase{"OffStopped", false, MediaMode::Stopped, {"name vinkora.mid"}, {"stop"}},
+                      MusicCase{"OffPlaying", false, MediaMode::Playing, {"name vinkora.mid"}, {"stop"}}));
 
 const Sent kMatch = {"name plius.wav", "open", "play"};
 const Sent kMiss = {"name minus.wav", "open", "play"};
@@ -138,7 +144,10 @@ struct EffectCase {
     Sent sent;
 };
 
-void PrintTo(const EffectCase& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const EffectCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 void perfectGame(SoundRig& rig)
 {
@@ -183,24 +192,24 @@ TEST_P(EffectPoints, PlayInOrderAndOnlyWhileEffectsAreOn)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sounds, EffectPoints,
-    ::testing::Values(EffectCase{"Match",
-                                 [](SoundRig& rig) {
-                                     rig.click(1);
-                                     rig.click(2);
-                                 },
-                                 kMatch},
-                      EffectCase{"Miss",
-                                 [](SoundRig& rig) {
-                                     rig.click(1);
-                                     rig.click(3);
-                                     rig.flipBack();
-                                 },
-                                 kMiss},
-                      EffectCase{"WinFollowsTheMatchOfThe24thPair", perfectGame, times(24, kMatch) + kWin},
-                      EffectCase{"LossFollowsTheMissOnTheLastPoint", lossOnScore, kMiss + kLoss},
-                      EffectCase{"LossAt999Seconds", lossOnTime, kLoss}));
+INSTANTIATE_TEST_SUITE_P(Sounds, EffectPoints,
+                         ::testing::Values(EffectCase{"Match",
+                                                      [](SoundRig& rig) {
+                                                          rig.click(1);
+                                                          rig.click(2);
+                                                      },
+                                                      kMatch},
+                                           EffectCase{"Miss",
+                                                      [](SoundRig& rig) {
+                                                          rig.click(1);
+                                                          rig.click(3);
+                                                          rig.flipBack();
+                                                      },
+                                                      kMiss},
+                                           EffectCase{"WinFollowsTheMatchOfThe24thPair", perfectGame,
+                                                      times(24, kMatch) + kWin},
+                                           EffectCase{"LossFollowsTheMissOnTheLastPoint", lossOnScore, kMiss + kLoss},
+                                           EffectCase{"LossAt999Seconds", lossOnTime, kLoss}));
 
 TEST(Sounds, ANewGameLeavesAPlayingTuneAloneAndWithTheMusicOffStartsNone)
 {
@@ -372,7 +381,10 @@ struct HoldCase {
     Sent errors;
 };
 
-void PrintTo(const HoldCase& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const HoldCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 class HeldMusicStart : public ::testing::TestWithParam<HoldCase> {};
 
@@ -403,13 +415,14 @@ TEST_P(HeldMusicStart, WaitsForItsRelease)
 
 INSTANTIATE_TEST_SUITE_P(
     Sounds, HeldMusicStart,
-    ::testing::Values(HoldCase{"StartsTheTune", [](SoundRig&) {}, kStartsTheTune, {}},
-                      HoldCase{"TwoNewGamesStartItOnce", [](SoundRig& rig) { rig.newGame(); }, kStartsTheTune, {}},
-                      HoldCase{"MusicSwitchedOffMeanwhile", [](SoundRig& rig) { rig.switchMusic(false); },
-                               {"name vinkora.mid"}, {}},
-                      HoldCase{"NoDevice",
-                               [](SoundRig& rig) { rig.music.failure = machineError("No audio device"); },
-                               {"name vinkora.mid", "open"}, {"No audio device"}}));
+    ::testing::Values(
+        HoldCase{"StartsTheTune", [](SoundRig&) {}, kStartsTheTune, {}},
+        HoldCase{"TwoNewGamesStartItOnce", [](SoundRig& rig) { rig.newGame(); }, kStartsTheTune, {}},
+        HoldCase{"MusicSwitchedOffMeanwhile", [](SoundRig& rig) { rig.switchMusic(false); }, {"name vinkora.mid"}, {}},
+        HoldCase{"NoDevice",
+                 [](SoundRig& rig) { rig.music.failure = machineError("No audio device"); },
+                 {"name vinkora.mid", "open"},
+                 {"No audio device"}}));
 
 TEST(Sounds, ReleasedWithNoStartAskedForTheMusicTimerWaitsForANewGame)
 {

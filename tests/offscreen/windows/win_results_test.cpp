@@ -1,11 +1,11 @@
+#include <QDir>
 #include <QPushButton>
 #include <QTest>
-#include <QDir>
 #include <algorithm>
 #include <functional>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <gtest/gtest.h>
 
 #include "best_five_rig.h"
 #include "ui/toolkit/auto_size_label.h"
@@ -133,7 +133,10 @@ struct BrokenLastResult {
     std::function<void()> make;
     bool ledgerWritable;
 };
-void PrintTo(const BrokenLastResult& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const BrokenLastResult& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 class WonGameWithBrokenLastResult : public ::testing::TestWithParam<BrokenLastResult> {};
 
@@ -177,11 +180,11 @@ TEST_P(WonGameWithBrokenLastResult, StillOffersTheResultAndGeraiSavesIt)
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, WonGameWithBrokenLastResult,
-    ::testing::Values(
-        BrokenLastResult{"folder", [] { QDir().mkdir("vinkora.dat"); }, true},
-        BrokenLastResult{"fifo", [] { ASSERT_EQ(::mkfifo("vinkora.dat", 0644), 0); }, true},
-        BrokenLastResult{"linkToADevice", [] { ASSERT_EQ(::symlink("/dev/null", "vinkora.dat"), 0); }, true},
-        BrokenLastResult{"folderAndNoFileOfOurs", [] { QDir().mkdir("vinkora.dat"); }, false}),
+    ::testing::Values(BrokenLastResult{"folder", [] { QDir().mkdir("vinkora.dat"); }, true},
+                      BrokenLastResult{"fifo", [] { ASSERT_EQ(::mkfifo("vinkora.dat", 0644), 0); }, true},
+                      BrokenLastResult{"linkToADevice", [] { ASSERT_EQ(::symlink("/dev/null", "vinkora.dat"), 0); },
+                                       true},
+                      BrokenLastResult{"folderAndNoFileOfOurs", [] { QDir().mkdir("vinkora.dat"); }, false}),
     [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace

@@ -6,12 +6,12 @@
 #include <QTest>
 #include <memory>
 
-#include "support/board_rig.h"
 #include "game_folder.h"
+#include "support/board_rig.h"
 #include "support/error_recorder.h"
 #include "ui/toolkit/cell_image.h"
-#include "ui/windows/main_window.h"
 #include "ui/toolkit/picture_loader.h"
+#include "ui/windows/main_window.h"
 
 namespace vinkora::testing {
 
@@ -44,10 +44,7 @@ struct WindowRig {
         const QPoint inWindow = form->centralWidget()->mapTo(form.get(), client);
         QTest::mouseClick(form->windowHandle(), Qt::LeftButton, {}, inWindow);
     }
-    void clickCell(int cell)
-    {
-        clickAt(form->Image(cell)->geometry().topLeft() + QPoint(4, 4));
-    }
+    void clickCell(int cell) { clickAt(form->Image(cell)->geometry().topLeft() + QPoint(4, 4)); }
     // Every cell in order: with the rig's deal, the 24 pairs one after the
     // other and the game won with 97 points.
     void clickEveryCell()
@@ -55,10 +52,7 @@ struct WindowRig {
         for (int cell = 1; cell <= kCellCount; ++cell)
             clickCell(cell);
     }
-    bool showsFile(int cell, const char* file) const
-    {
-        return form->Image(cell)->picture() == loadPicture(file);
-    }
+    bool showsFile(int cell, const char* file) const { return form->Image(cell)->picture() == loadPicture(file); }
 };
 
 }  // namespace vinkora::testing

@@ -7,16 +7,16 @@
 #include <QDialog>
 #include <QTimer>
 #include <algorithm>
-#include <utility>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <utility>
 
+#include "modal_script.h"
 #include "sound/audio_output.h"
 #include "sound/output_meter.h"
-#include "support/sound_fixture.h"
 #include "support/event_loop.h"
+#include "support/sound_fixture.h"
 #include "ui/windows/window_sounds.h"
-#include "modal_script.h"
 #include "window_rig.h"
 
 namespace vinkora::testing {
@@ -86,8 +86,8 @@ TEST(WindowSound, TheMusicPlaysFromStartUpAndLoops)
     EXPECT_TRUE(form.Timer3.enabled());
     EXPECT_TRUE(form.Timer3.sleeping()) << "no ticks while the tune plays";
     // As long as the device takes for it: on a busy machine it may fall behind the clock.
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return mixedFrames() >= window.startedAt + framesOf(2 * kTestTuneMs + 400); }, 10'000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return mixedFrames() >= window.startedAt + framesOf(2 * kTestTuneMs + 400); }, 10'000));
     const Capture out = window.close();
 
     const auto start = out.firstSound(0);
@@ -185,8 +185,8 @@ TEST(WindowSound, WithAllSoundOffTheDeviceSleepsUntilTheMusicIsOnAgain)
     runEventLoop(300);
     form.Muzika1->trigger();
     form.Garsas1->trigger();
-    ASSERT_TRUE(QTest::qWaitFor([] { return !audioDeviceOpen(); },
-                                static_cast<int>(AudioOutput::kLinger.count()) + 3000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([] { return !audioDeviceOpen(); }, static_cast<int>(AudioOutput::kLinger.count()) + 3000));
     runEventLoop(500);
     EXPECT_FALSE(audioDeviceOpen()) << "woken at rest";
     EXPECT_EQ(form.MediaPlayer1.mode(), MediaMode::Stopped);
@@ -212,7 +212,10 @@ struct RestCase {
     std::function<void(SoundWindow&)> play;
 };
 
-void PrintTo(const RestCase& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const RestCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 class SilenceHowever : public ::testing::TestWithParam<RestCase> {};
 
@@ -239,9 +242,18 @@ TEST_P(SilenceHowever, ClosesTheDeviceWithinItsLinger)
     EXPECT_NE(form.MediaPlayer1.mode(), MediaMode::Playing);
 }
 
-void musicOff(SoundWindow& w) { w.rig.form->Muzika1->trigger(); }
-void effectsOff(SoundWindow& w) { w.rig.form->Garsas1->trigger(); }
-void turnTheFirstCard(SoundWindow& w) { w.rig.clickCell(1); }
+void musicOff(SoundWindow& w)
+{
+    w.rig.form->Muzika1->trigger();
+}
+void effectsOff(SoundWindow& w)
+{
+    w.rig.form->Garsas1->trigger();
+}
+void turnTheFirstCard(SoundWindow& w)
+{
+    w.rig.clickCell(1);
+}
 void findAPair(SoundWindow& w)
 {
     w.rig.clickCell(1);
@@ -265,46 +277,45 @@ RestCase restCase(const char* name, std::vector<void (*)(SoundWindow&)> steps)
 
 INSTANTIATE_TEST_SUITE_P(
     WindowSound, SilenceHowever,
-    ::testing::Values(
-        restCase("MusicOffBeforeTheGame", {musicOff}),
-        restCase("MusicOffBeforeTheGameThenACard", {musicOff, turnTheFirstCard}),
-        restCase("MusicOffDuringTheGame", {turnTheFirstCard, musicOff}),
-        restCase("MusicOffDuringTheGameWithEffectsOff", {effectsOff, turnTheFirstCard, musicOff}),
-        restCase("EffectsOffThenMusicOffDuringTheGame", {turnTheFirstCard, effectsOff, musicOff}),
-        restCase("MusicOffOnAndOffDuringTheGame", {turnTheFirstCard, musicOff,
-                                                    [](SoundWindow& w) {
-                                                        musicOff(w);  // on again: the tune restarts
-                                                        runEventLoop(300);
-                                                        EXPECT_EQ(w.rig.form->MediaPlayer1.mode(), MediaMode::Playing);
-                                                        musicOff(w);
-                                                    }}),
-        restCase("APairWithTheMusicOff", {musicOff, findAPair}),
-        restCase("AMissWithTheMusicOff", {musicOff, missAPair}),
-        restCase("APairAndAMissWithTheMusicOff", {musicOff, findAPair, missAPair}),
-        restCase("AWinWithTheMusicOff", {musicOff, [](SoundWindow& w) { w.rig.clickEveryCell(); }}),
-        restCase("ALossWithTheMusicOff",
-                 {musicOff,
-                  [](SoundWindow& w) {
-                      w.rig.state.Score = 1;
-                      missAPair(w);
-                      EXPECT_TRUE(w.rig.state.GameLost);
-                  }}),
-        restCase("ANewGameWithTheMusicOff", {turnTheFirstCard, musicOff,
-                                              [](SoundWindow& w) {
-                                                  w.rig.form->Naujas1->trigger();  // F2
-                                                  EXPECT_EQ(w.rig.state.ElapsedSeconds, 0);
-                                              }}),
-        restCase("AWindowOpenedWithTheMusicOff",
-                 {turnTheFirstCard, musicOff, [](SoundWindow& w) {
-                      // The help window's own event loop runs the clock's
-                      // and the music timer's ticks while it is open.
-                      ModalScript script;
-                      bool restedInside = false;
-                      script.then([&](QDialog&) { restedInside = restsWithin(kRestLimitMs); });
-                      w.rig.form->Kaipzaisti1->trigger();
-                      EXPECT_EQ(script.openings().size(), 1u);
-                      EXPECT_TRUE(restedInside) << "not while the window was open";
-                  }})));
+    ::testing::Values(restCase("MusicOffBeforeTheGame", {musicOff}),
+                      restCase("MusicOffBeforeTheGameThenACard", {musicOff, turnTheFirstCard}),
+                      restCase("MusicOffDuringTheGame", {turnTheFirstCard, musicOff}),
+                      restCase("MusicOffDuringTheGameWithEffectsOff", {effectsOff, turnTheFirstCard, musicOff}),
+                      restCase("EffectsOffThenMusicOffDuringTheGame", {turnTheFirstCard, effectsOff, musicOff}),
+                      restCase("MusicOffOnAndOffDuringTheGame", {turnTheFirstCard, musicOff,
+                                                                 [](SoundWindow& w) {
+                                                                     musicOff(w);  // on again: the tune restarts
+                                                                     runEventLoop(300);
+                                                                     EXPECT_EQ(w.rig.form->MediaPlayer1.mode(),
+                                                                               MediaMode::Playing);
+                                                                     musicOff(w);
+                                                                 }}),
+                      restCase("APairWithTheMusicOff", {musicOff, findAPair}),
+                      restCase("AMissWithTheMusicOff", {musicOff, missAPair}),
+                      restCase("APairAndAMissWithTheMusicOff", {musicOff, findAPair, missAPair}),
+                      restCase("AWinWithTheMusicOff", {musicOff, [](SoundWindow& w) { w.rig.clickEveryCell(); }}),
+                      restCase("ALossWithTheMusicOff", {musicOff,
+                                                        [](SoundWindow& w) {
+                                                            w.rig.state.Score = 1;
+                                                            missAPair(w);
+                                                            EXPECT_TRUE(w.rig.state.GameLost);
+                                                        }}),
+                      restCase("ANewGameWithTheMusicOff", {turnTheFirstCard, musicOff,
+                                                           [](SoundWindow& w) {
+                                                               w.rig.form->Naujas1->trigger();  // F2
+                                                               EXPECT_EQ(w.rig.state.ElapsedSeconds, 0);
+                                                           }}),
+                      restCase("AWindowOpenedWithTheMusicOff",
+                               {turnTheFirstCard, musicOff, [](SoundWindow& w) {
+                                    // The help window's own event loop runs the clock's
+                                    // and the music timer's ticks while it is open.
+                                    ModalScript script;
+                                    bool restedInside = false;
+                                    script.then([&](QDialog&) { restedInside = restsWithin(kRestLimitMs); });
+                                    w.rig.form->Kaipzaisti1->trigger();
+                                    EXPECT_EQ(script.openings().size(), 1u);
+                                    EXPECT_TRUE(restedInside) << "not while the window was open";
+                                }})));
 
 TEST(WindowSound, AnEffectSoundsOverTheMusicWhileEffectsAreOn)
 {
@@ -342,7 +353,10 @@ struct EndCase {
     Effect last;
 };
 
-void PrintTo(const EndCase& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const EndCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 class EndEffect : public ::testing::TestWithParam<EndCase> {};
 
@@ -362,25 +376,25 @@ TEST_P(EndEffect, IsHeard)
     EXPECT_NEAR(out.mean(during, during + framesOf(150)), levelOf(row.last), 100.0);
 }
 
-INSTANTIATE_TEST_SUITE_P(WindowSound, EndEffect,
-                         ::testing::Values(EndCase{"WinAfterThe24thPair", [](SoundWindow& w) { w.rig.clickEveryCell(); },
-                                                   Effect::Win},
-                                           EndCase{"LossOnScore",
-                                                   [](SoundWindow& w) {
-                                                       w.rig.state.Score = 1;
-                                                       w.rig.clickCell(1);
-                                                       w.rig.clickCell(3);
-                                                       ASSERT_TRUE(QTest::qWaitFor([&] { return w.rig.state.GameLost; }, 2000));
-                                                   },
-                                                   Effect::Loss},
-                                           EndCase{"LossAt999Seconds",
-                                                   [](SoundWindow& w) {
-                                                       w.rig.clickCell(1);
-                                                       w.rig.state.ElapsedSeconds = 998;
-                                                       w.rig.form->Timer2Timer();
-                                                       EXPECT_TRUE(w.rig.state.GameLost);
-                                                   },
-                                                   Effect::Loss}));
+INSTANTIATE_TEST_SUITE_P(
+    WindowSound, EndEffect,
+    ::testing::Values(EndCase{"WinAfterThe24thPair", [](SoundWindow& w) { w.rig.clickEveryCell(); }, Effect::Win},
+                      EndCase{"LossOnScore",
+                              [](SoundWindow& w) {
+                                  w.rig.state.Score = 1;
+                                  w.rig.clickCell(1);
+                                  w.rig.clickCell(3);
+                                  ASSERT_TRUE(QTest::qWaitFor([&] { return w.rig.state.GameLost; }, 2000));
+                              },
+                              Effect::Loss},
+                      EndCase{"LossAt999Seconds",
+                              [](SoundWindow& w) {
+                                  w.rig.clickCell(1);
+                                  w.rig.state.ElapsedSeconds = 998;
+                                  w.rig.form->Timer2Timer();
+                                  EXPECT_TRUE(w.rig.state.GameLost);
+                              },
+                              Effect::Loss}));
 
 // A music file that cannot be played: one error each new game, at start-up
 // too, and none from the timers.
@@ -390,7 +404,10 @@ struct MusicFault {
     const char* message;
 };
 
-void PrintTo(const MusicFault& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const MusicFault& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 class FaultyMusicFile : public ::testing::TestWithParam<MusicFault> {};
 
@@ -412,19 +429,18 @@ TEST_P(FaultyMusicFile, IsReportedOnceANewGame)
     EXPECT_FALSE(out.firstSound(0)) << "nothing played, not for a moment";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    WindowSound, FaultyMusicFile,
-    ::testing::Values(MusicFault{"Missing", [] { std::remove(kMusicFile); },
-                                 "Couldn't open vinkora.mid: No such file or directory"},
-                      MusicFault{"Empty", [] { writeFile(kMusicFile, {}); },
-                                 "vinkora.mid: not a MIDI tune (no MThd header)"},
-                      MusicFault{"CutShort",
-                                 [] {
-                                     Bytes tune = testTune();
-                                     tune.resize(tune.size() - 4);
-                                     writeFile(kMusicFile, tune);
-                                 },
-                                 "vinkora.mid: MIDI tune cut short"}));
+INSTANTIATE_TEST_SUITE_P(WindowSound, FaultyMusicFile,
+                         ::testing::Values(MusicFault{"Missing", [] { std::remove(kMusicFile); },
+                                                      "Couldn't open vinkora.mid: No such file or directory"},
+                                           MusicFault{"Empty", [] { writeFile(kMusicFile, {}); },
+                                                      "vinkora.mid: not a MIDI tune (no MThd header)"},
+                                           MusicFault{"CutShort",
+                                                      [] {
+                                                          Bytes tune = testTune();
+                                                          tune.resize(tune.size() - 4);
+                                                          writeFile(kMusicFile, tune);
+                                                      },
+                                                      "vinkora.mid: MIDI tune cut short"}));
 
 // A missing effect file at each of the four points: reported there, and the
 // game goes on as the rules say; a win is still won and saved.
@@ -436,7 +452,10 @@ struct EffectFault {
     std::function<void(SoundWindow&)> check;
 };
 
-void PrintTo(const EffectFault& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const EffectFault& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 class MissingEffectFile : public ::testing::TestWithParam<EffectFault> {};
 
@@ -465,46 +484,45 @@ void missAndTurnBack(SoundWindow& w, int first, int second)
 
 INSTANTIATE_TEST_SUITE_P(
     WindowSound, MissingEffectFile,
-    ::testing::Values(
-        EffectFault{"Match", Effect::Match, [](SoundWindow& w) { w.rig.clickEveryCell(); }, 24,
-                    [](SoundWindow& w) {
-                        EXPECT_EQ(w.rig.state.PairsFound, 24);
-                        EXPECT_EQ(w.rig.state.Score, 97);
-                        EXPECT_TRUE(w.rig.state.GameWon);
-                        EXPECT_TRUE(Logs(w.rig.log, "save 97 0"));
-                        EXPECT_TRUE(Logs(w.rig.log, "best-five"));
-                    }},
-        EffectFault{"Miss", Effect::Miss,
-                    [](SoundWindow& w) {
-                        missAndTurnBack(w, 1, 3);
-                        missAndTurnBack(w, 1, 3);  // the turn is not stuck
-                    },
-                    2,
-                    [](SoundWindow& w) {
-                        EXPECT_EQ(w.rig.state.Score, 23);
-                        EXPECT_TRUE(w.rig.form->Image(1)->isEnabled());
-                        EXPECT_TRUE(w.rig.form->Image(3)->isEnabled());
-                        EXPECT_TRUE(w.rig.showsFile(3, "paveiksliukai\\knopka.bmp"));
-                    }},
-        EffectFault{"Win", Effect::Win, [](SoundWindow& w) { w.rig.clickEveryCell(); }, 1,
-                    [](SoundWindow& w) {
-                        EXPECT_TRUE(w.rig.state.GameWon);
-                        EXPECT_FALSE(w.rig.form->Timer2.enabled());
-                        EXPECT_TRUE(Logs(w.rig.log, "save 97 0"));
-                        EXPECT_TRUE(Logs(w.rig.log, "best-five"));
-                    }},
-        EffectFault{"Loss", Effect::Loss,
-                    [](SoundWindow& w) {
-                        w.rig.state.Score = 1;
-                        missAndTurnBack(w, 1, 3);
-                    },
-                    1,
-                    [](SoundWindow& w) {
-                        EXPECT_TRUE(w.rig.state.GameLost);
-                        EXPECT_FALSE(w.rig.form->Timer2.enabled());
-                        for (int cell = 1; cell <= 48; ++cell)
-                            EXPECT_FALSE(w.rig.form->Image(cell)->isEnabled()) << cell;
-                    }}));
+    ::testing::Values(EffectFault{"Match", Effect::Match, [](SoundWindow& w) { w.rig.clickEveryCell(); }, 24,
+                                  [](SoundWindow& w) {
+                                      EXPECT_EQ(w.rig.state.PairsFound, 24);
+                                      EXPECT_EQ(w.rig.state.Score, 97);
+                                      EXPECT_TRUE(w.rig.state.GameWon);
+                                      EXPECT_TRUE(Logs(w.rig.log, "save 97 0"));
+                                      EXPECT_TRUE(Logs(w.rig.log, "best-five"));
+                                  }},
+                      EffectFault{"Miss", Effect::Miss,
+                                  [](SoundWindow& w) {
+                                      missAndTurnBack(w, 1, 3);
+                                      missAndTurnBack(w, 1, 3);  // the turn is not stuck
+                                  },
+                                  2,
+                                  [](SoundWindow& w) {
+                                      EXPECT_EQ(w.rig.state.Score, 23);
+                                      EXPECT_TRUE(w.rig.form->Image(1)->isEnabled());
+                                      EXPECT_TRUE(w.rig.form->Image(3)->isEnabled());
+                                      EXPECT_TRUE(w.rig.showsFile(3, "paveiksliukai\\knopka.bmp"));
+                                  }},
+                      EffectFault{"Win", Effect::Win, [](SoundWindow& w) { w.rig.clickEveryCell(); }, 1,
+                                  [](SoundWindow& w) {
+                                      EXPECT_TRUE(w.rig.state.GameWon);
+                                      EXPECT_FALSE(w.rig.form->Timer2.enabled());
+                                      EXPECT_TRUE(Logs(w.rig.log, "save 97 0"));
+                                      EXPECT_TRUE(Logs(w.rig.log, "best-five"));
+                                  }},
+                      EffectFault{"Loss", Effect::Loss,
+                                  [](SoundWindow& w) {
+                                      w.rig.state.Score = 1;
+                                      missAndTurnBack(w, 1, 3);
+                                  },
+                                  1,
+                                  [](SoundWindow& w) {
+                                      EXPECT_TRUE(w.rig.state.GameLost);
+                                      EXPECT_FALSE(w.rig.form->Timer2.enabled());
+                                      for (int cell = 1; cell <= 48; ++cell)
+                                          EXPECT_FALSE(w.rig.form->Image(cell)->isEnabled()) << cell;
+                                  }}));
 
 // Without a soundfont the music fails once a run; the effects play.
 TEST(WindowSound, WithoutASoundfontTheMusicFailsOnceAndTheEffectsPlay)
@@ -553,7 +571,8 @@ TEST(WindowSound, WithoutAnAudioDeviceTheGameIsWonAndTheDeviceToldOnce)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !form.Timer1.enabled(); }, 2000));
     rig.clickEveryCell();
     EXPECT_TRUE(rig.state.GameWon);
-    EXPECT_TRUE(std::any_of(rig.log.begin(), rig.log.end(), [](const std::string& entry) { return entry.rfind("save 96 ", 0) == 0; }));
+    EXPECT_TRUE(std::any_of(rig.log.begin(), rig.log.end(),
+                            [](const std::string& entry) { return entry.rfind("save 96 ", 0) == 0; }));
     EXPECT_TRUE(Logs(rig.log, "best-five"));
     form.Naujas1->trigger();
     runEventLoop(100);

@@ -14,6 +14,9 @@
 #include <memory>
 
 #include "offscreen/access/keyboard_rig.h"
+#include "offscreen/windows/best_five_rig.h"
+#include "offscreen/windows/modal_script.h"
+#include "offscreen/windows/window_rig.h"
 #include "ui/toolkit/auto_size_label.h"
 #include "ui/toolkit/bell.h"
 #include "ui/toolkit/error_box.h"
@@ -24,9 +27,6 @@
 #include "ui/windows/best_five_window.h"
 #include "ui/windows/cell_table.h"
 #include "ui/windows/help_window.h"
-#include "offscreen/windows/best_five_rig.h"
-#include "offscreen/windows/modal_script.h"
-#include "offscreen/windows/window_rig.h"
 
 namespace vinkora::testing {
 namespace {
@@ -51,7 +51,10 @@ protected:
     static int factor() { return GetParam(); }
 };
 
-QRect times(const QRect& rect, int k) { return {rect.topLeft() * k, rect.size() * k}; }
+QRect times(const QRect& rect, int k)
+{
+    return {rect.topLeft() * k, rect.size() * k};
+}
 
 // "" when the zoomed picture is the plain one with each pixel a k x k block,
 // outside the given places (in plain pixels); else the first pixel that is not.
@@ -158,15 +161,19 @@ TEST_P(ZoomedDialog, EachWindowIsItsPlainPictureEnlarged)
              files.lastResult("");  // no result waiting
              return std::make_unique<TOKRightDlg>(files.variables);
          },
-         {322, 272}, {{12, 16, 298, 32}}},
+         {322, 272},
+         {{12, 16, 298, 32}}},
         {"best five, a name typed",
          [&files, typed] {
              files.lastResult("50\r\n20\r\n");  // it enters at row 1, the name box on it
              return typed(std::make_unique<TOKRightDlg>(files.variables));
          },
-         {322, 272}, {{12, 16, 298, 32}}},
-        {"error box", [] { return std::make_unique<ErrorBox>(QStringLiteral("Cannot open file paveiksliukai\\chem16.bmp.")); },
-         {}, {}},
+         {322, 272},
+         {{12, 16, 298, 32}}},
+        {"error box",
+         [] { return std::make_unique<ErrorBox>(QStringLiteral("Cannot open file paveiksliukai\\chem16.bmp.")); },
+         {},
+         {}},
     };
     for (const Dialog& dialog : dialogs) {
         SCOPED_TRACE(dialog.name);

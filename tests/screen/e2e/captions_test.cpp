@@ -15,12 +15,15 @@ using namespace std::chrono_literals;
 
 struct CaptionCase {
     const char* name;
-    QStringList keys;  // that open the window, from the main window
-    bool tableMissing;  // the best-five file taken away after the start
+    QStringList keys;    // that open the window, from the main window
+    bool tableMissing;   // the best-five file taken away after the start
     QStringList titles;  // sorted
 };
 
-void PrintTo(const CaptionCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const CaptionCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 // "&Parinktys" and "&Pagalba" share their access key: Alt+P opens the
 // first, Right goes on to the second.

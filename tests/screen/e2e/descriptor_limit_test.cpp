@@ -13,7 +13,7 @@ using namespace std::chrono_literals;
 
 const QRect kBestFive = GameOnScreen::centred({322, 272});
 const QPoint kGerai = kBestFive.topLeft() + QPoint(104 + 113 / 2, 232 + 25 / 2);  // with a result waiting
-const QPoint kDialogOnly = kBestFive.topLeft() + QPoint(4, 250);  // outside the main window
+const QPoint kDialogOnly = kBestFive.topLeft() + QPoint(4, 250);                  // outside the main window
 // Under the red title, where the error box stands over the table.
 const QRect kUnderTitle(kBestFive.topLeft() + QPoint(0, 56), QSize(322, 150));
 

@@ -17,7 +17,11 @@ TEST_F(EndToEnd, AfterAnErrorBoxClosedByEnterTheBoardTakesKeysAgain)
     for (const auto& [name, picture] : game.pictures().faces())
         ASSERT_TRUE(QFile::remove(game.path("game/paveiksliukai/" + name))) << name.toStdString();
     game.clickCell(1);
-    ASSERT_TRUE(GameOnScreen::waitFor([&] { return game.titles() == QStringList({"Vinkora", "Vinkora"}); }, 5s))
+    ASSERT_TRUE(GameOnScreen::waitFor(
+        [&] {
+            return game.titles() == QStringList({"Vinkora", "Vinkora"});
+        },
+        5s))
         << "no error box";
     game.keys({"Return"});
     ASSERT_TRUE(GameOnScreen::waitFor([&] { return game.titles() == QStringList({"Vinkora"}); }, 5s))

@@ -55,7 +55,10 @@ std::optional<int> MemoryPlayer::knownMiss(int cell) const
     return std::nullopt;
 }
 
-std::string MemoryPlayer::turn() { return turn(Aim::Pair); }
+std::string MemoryPlayer::turn()
+{
+    return turn(Aim::Pair);
+}
 
 std::string MemoryPlayer::learnAPair()
 {

@@ -14,7 +14,10 @@ std::optional<QString> ScreenTable::reveal(int cell)
     return face;
 }
 
-void ScreenTable::revealLast(int cell) { game_.clickCell(cell); }
+void ScreenTable::revealLast(int cell)
+{
+    game_.clickCell(cell);
+}
 
 bool ScreenTable::turnedBack(int first, int second)
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "support/game_on_screen.h"
 #include "memory_player.h"
+#include "support/game_on_screen.h"
 
 namespace vinkora::testing {
 

@@ -20,7 +20,10 @@ const QRect kBestFive = GameOnScreen::centred({322, 272});
 const QPoint kGeraiWithResult = kBestFive.topLeft() + QPoint(104 + 113 / 2, 232 + 25 / 2);
 const QPoint kDialogOnly = kBestFive.topLeft() + QPoint(4, 250);  // the black root, unless the dialog covers it
 
-bool bestFiveShows(const GameOnScreen& game) { return game.screen().pixel(kDialogOnly) != qRgb(0, 0, 0); }
+bool bestFiveShows(const GameOnScreen& game)
+{
+    return game.screen().pixel(kDialogOnly) != qRgb(0, 0, 0);
+}
 
 // Plays the game to its win; the result as vinkora.dat holds it then.
 QByteArray win(GameOnScreen& game)
@@ -39,7 +42,8 @@ QByteArray win(GameOnScreen& game)
 
 QByteArray row(const QByteArray& name, const QByteArray& result)
 {
-    const QRegularExpressionMatch figures = QRegularExpression("^(-?\\d+) (\\d+)\r\n$").match(QString::fromLatin1(result));
+    const QRegularExpressionMatch figures =
+        QRegularExpression("^(-?\\d+) (\\d+)\r\n$").match(QString::fromLatin1(result));
     EXPECT_TRUE(figures.hasMatch()) << result.toStdString();
     return name + "\r\n" + figures.captured(1).toLatin1() + "\r\n" + figures.captured(2).toLatin1() + "\r\n";
 }

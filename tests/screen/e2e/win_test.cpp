@@ -26,7 +26,8 @@ const QPoint kDialogOnly = kBestFive.topLeft() + QPoint(4, 250);
 bool bestFiveShows(const GameOnScreen& game)
 {
     const QImage screen = game.screen();
-    return screen.pixel(kDialogOnly) != qRgb(0, 0, 0) && countInk(screen, kTitle, screen.pixel(kTitle.bottomRight()), qRgb(255, 0, 0)) > 200;
+    return screen.pixel(kDialogOnly) != qRgb(0, 0, 0) &&
+           countInk(screen, kTitle, screen.pixel(kTitle.bottomRight()), qRgb(255, 0, 0)) > 200;
 }
 
 QByteArray row(const QByteArray& name, int points, int seconds)
@@ -36,9 +37,9 @@ QByteArray row(const QByteArray& name, int points, int seconds)
 
 struct WinCase {
     const char* name;
-    QByteArray table;    // the best-five file before the game
-    QString typed;       // typed into the name box, if it shows
-    QByteArray stored;   // the typed name as the file holds it
+    QByteArray table;   // the best-five file before the game
+    QString typed;      // typed into the name box, if it shows
+    QByteArray stored;  // the typed name as the file holds it
     bool enters;
 };
 
@@ -83,8 +84,7 @@ TEST_P(Win, PlayedFromMemoryThenTheResultFilesHoldIt)
     // The win wrote the points and seconds; 25 to start, 3 a pair, 1 a miss.
     const int score = 97 - player.misses();
     const QByteArray saved = game.fileBytes("vinkora.dat");
-    const QRegularExpressionMatch line =
-        QRegularExpression("^(-?\\d+) (\\d+)\r\n$").match(QString::fromLatin1(saved));
+    const QRegularExpressionMatch line = QRegularExpression("^(-?\\d+) (\\d+)\r\n$").match(QString::fromLatin1(saved));
     ASSERT_TRUE(line.hasMatch()) << saved.toStdString();
     EXPECT_EQ(line.captured(1).toInt(), score);
     const int seconds = line.captured(2).toInt();
@@ -138,8 +138,7 @@ TEST(EndToEndZoom, AWholeGameIsWonByClicksAtTwiceTheSize)
     }
     QByteArray saved;
     ASSERT_TRUE(GameOnScreen::waitFor([&] { return !(saved = game.fileBytes("vinkora.dat")).isEmpty(); }, 10s));
-    const QRegularExpressionMatch line =
-        QRegularExpression("^(-?\\d+) (\\d+)\r\n$").match(QString::fromLatin1(saved));
+    const QRegularExpressionMatch line = QRegularExpression("^(-?\\d+) (\\d+)\r\n$").match(QString::fromLatin1(saved));
     ASSERT_TRUE(line.hasMatch()) << saved.toStdString();
     EXPECT_EQ(line.captured(1).toInt(), 97 - player.misses());
 }

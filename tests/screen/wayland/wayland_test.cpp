@@ -21,12 +21,11 @@ using namespace std::chrono_literals;
 constexpr QRgb kHighlight = qRgb(48, 140, 198);  // the style's, on an open menu's title and item
 constexpr QRgb kXRoot = qRgb(0, 0, 0);
 
-
 // Skips, with sway's own words, where sway cannot run at all.
-#define START_OR_SKIP(game, ...)                                              \
-    do {                                                                      \
-        if (!(game).compositorFailure().empty())                              \
-            GTEST_SKIP() << (game).compositorFailure();                       \
+#define START_OR_SKIP(game, ...)                                                \
+    do {                                                                        \
+        if (!(game).compositorFailure().empty())                                \
+            GTEST_SKIP() << (game).compositorFailure();                         \
         ASSERT_EQ((game).start(__VA_ARGS__), "") << (game).log().toStdString(); \
     } while (false)
 
@@ -194,7 +193,8 @@ TEST_P(WaylandMenu, OpensByAltAndItsLetterAsOnX)
     QImage wayland;
     ASSERT_TRUE(GameOnScreen::waitFor([&] { return menuShows(wayland = game.screen(), game.client(), menuBar); }, 10s))
         << "no menu opened";
-    const OnX x = showOnX(1, c.x, [&](const QImage& screen, QPoint client) { return menuShows(screen, client, menuBar); });
+    const OnX x =
+        showOnX(1, c.x, [&](const QImage& screen, QPoint client) { return menuShows(screen, client, menuBar); });
     EXPECT_EQ(differences(x, wayland, game.client()), "");
     // It stays open until a key or click closes it, as on X.
     EXPECT_TRUE(menuShows(game.screen(), game.client(), menuBar));

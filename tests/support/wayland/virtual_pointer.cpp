@@ -86,9 +86,9 @@ int main(int argc, char** argv)
             words >> x >> y;
             zwlr_virtual_pointer_v1_motion_absolute(pointer, milliseconds(), x, y, width, height);
         } else if (command == "down" || command == "up") {
-            zwlr_virtual_pointer_v1_button(pointer, milliseconds(), kLeftButton,
-                                           command == "down" ? WL_POINTER_BUTTON_STATE_PRESSED
-                                                             : WL_POINTER_BUTTON_STATE_RELEASED);
+            zwlr_virtual_pointer_v1_button(
+                pointer, milliseconds(), kLeftButton,
+                command == "down" ? WL_POINTER_BUTTON_STATE_PRESSED : WL_POINTER_BUTTON_STATE_RELEASED);
         } else {
             std::fprintf(stderr, "unknown command: %s\n", line.c_str());
             continue;
