@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Vinkora's one entry point on Debian 12:
 #   ./build.sh play   installs what is missing, builds, and starts the game
 #   ./build.sh test   installs what is missing, builds, and runs every test

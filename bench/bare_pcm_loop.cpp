@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A floor of bench/run.sh: the tune synthesized once by FluidSynth into the
 // device's format and looped from memory by SDL2_mixer, and nothing else;
 // the least a program can spend to keep a MIDI tune going.

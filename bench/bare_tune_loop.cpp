@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The baseline of bench/sound_idle.sh: a program that only loops a tune on
 // the game's sound library, as sparingly as that can be done: it sleeps
 // until the tune's known end, asks the mode every 10 ms until the pass is

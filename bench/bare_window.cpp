@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The floors of bench/run.sh's start-up and rest figures: a bare Qt 6 main
 // window of the game's client size (201 x 171) at the game's place, under a
 // menu bar with the game's three menus and their items, showing the card

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The game with a valid 50 MB card back (4080 x 4080, 24 bits) in a copy of
 # the staged game folder. Run on demand, not by the tests:
 #   bench/big_picture.sh [BUILD_DIR]        (default: build-bench)

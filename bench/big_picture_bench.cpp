@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window with whatever pictures the current folder holds, measured:
 //   big_picture_bench picture FILE         writes a 4080 x 4080, 24-bit card back
 //   big_picture_bench run LAUNCHED NEWGAMES   in a game folder; LAUNCHED is the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The clean build alone, on demand:
 #   bench/clean_build.sh [JOBS]     (default: the machine's processors)
 # Configures and builds the game and all its tests from nothing in a fresh

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What the benchmark scripts share; sourced by them, with $work set.
 
 # bench_workspace: a fresh folder $work and a list $pids of processes to end,

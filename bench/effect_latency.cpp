@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How soon an effect is in the device's stream, for bench/run.sh: from the
 // effect's play() to its first sample written by SDL's disk driver, which
 // writes into a FIFO read here; the driver writes each buffer as soon as it

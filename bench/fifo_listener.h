@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Reads 16-bit samples that a sound output writes into a FIFO (SDL's disk

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Vinkora's benchmark, run on demand (not by the tests):
 #   bench/run.sh [RUNS] [IDLE_SECONDS] [BUILDS]     (defaults: 7, 30, 1)
 # A clean build takes minutes, so one is timed unless BUILDS asks for more;

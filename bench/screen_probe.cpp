@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Watches an X screen from outside, for bench/run.sh; DISPLAY names it.
 //   screen_probe start-up GAME_FOLDER LIMIT_MS STILL_MS -- COMMAND [ARGS...]
 //     Starts the command and prints two figures, in milliseconds from just

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The game under random play for a long while, to see whether its memory
 # settles. Run on demand, not by the tests:
 #   bench/soak.sh [BUILD_DIR] [MINUTES] [SAMPLE_SECONDS]   (defaults: build-bench, 60, 30)

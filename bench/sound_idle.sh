@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The idle game while its music loops, against a bare program that only
 # loops the same tune on the same sound library (bench/bare_tune_loop.cpp),
 # both at once in one run, nothing clicked. Run on demand, not by the tests:

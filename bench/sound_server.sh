@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The music on a real sound server beside SDL's disk driver, run on demand:
 #   bench/sound_server.sh [BUILD_DIR] [SECONDS] [RUNS]   (build-bench, 20, 3)
 # Starts a PulseAudio server of its own with a null sink (no sound card) and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Renders the main window with every card face up, for the README:
 //   board_picture OUT.png [ZOOM]   (run in the staged game folder)
 #include <QApplication>

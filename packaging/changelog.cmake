@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The release history in one place, packaging/changelog in Debian's format;
 # the version, the build's timestamp and the metainfo's releases come from it.
 #

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Makes the Debian package from a built tree, as dpkg-buildpackage would
 # lay it out, with dpkg-deb:
 #   cmake -DBUILD_DIR=<build folder> -P make_deb.cmake

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // write_fresh_results FOLDER: the two result files of a fresh game folder, no
 // result waiting and the reset table, written by the game's own writers. The
 // staged game, the installed launcher and the benchmarks copy them from here.

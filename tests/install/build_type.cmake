@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What a build configured without a build type builds, and that a build type
 # given wins: the game configured into fresh folders, without its tests.
 #   cmake -DSOURCE_DIR=... -DWORK_DIR=... -P build_type.cmake

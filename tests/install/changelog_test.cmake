@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The release history as the build reads it, from a changelog of two
 # entries: the newest one's version and date (an offset from UTC taken into
 # account), and a release of each, the newest first, with its items and

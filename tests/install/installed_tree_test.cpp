@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // `cmake --install` under a prefix of its own: the game, its data, and what
 // a desktop needs to offer it, each checked by the desktop's own validators.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The installed launcher, with a stand-in for the game that only notes the
 // folder it was started in: the per-user folder it prepares, its links into
 // the data folder, and the player's own files, which it never replaces.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # lintian on the package: no error and no warning, and of the informational
 # tags none that says a hardening flag is missing (bindnow is one), but for
 # fortify-functions, which lintian guesses from the symbols alone.

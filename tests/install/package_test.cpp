@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Debian package that make_deb.cmake builds: its dependencies, and the
 // game from it started from its desktop entry under Xvfb, as a desktop would
 // start it, with a home of its own. Always unpacked into a temporary root;

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the package twice from the same sources, each copy in a folder of
 # its own with a build folder of its own, the game only and with the
 # distribution's flags as `./build.sh package` does, and fails unless both

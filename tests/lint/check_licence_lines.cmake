@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Fails listing every file of FILES (a ;-list) whose first lines do not say
 # its licence: the GPL, or CC0 for the metadata that software centres copy.
 set(missing)

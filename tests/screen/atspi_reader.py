@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The game "Vinkora" as a screen reader reads it, through AT-SPI.
 
   atspi_reader.py tree            its accessible objects, one JSON object a line

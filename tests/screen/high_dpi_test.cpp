@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The staged game on a screen of twice the pixel density (QT_SCALE_FACTOR=2):
 // the window twice as large every way, its pixel art in whole pixels and its
 // text drawn at the screen's own resolution.

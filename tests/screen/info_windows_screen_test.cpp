@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The staged game in a real X server: the help and about windows opened by
 // F1 and through the menu, as the player sees them, pixel for pixel against
 // their definitions; a second F1 opens nothing; Enter and Space close them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The staged game's menus on a real X server at 1x, 2x, 3x and 6x (the
 // largest a 3840 x 2160 screen fits): each popup is its 1x picture with each
 // pixel a block, so every item stands whole, check marks and F1 included.

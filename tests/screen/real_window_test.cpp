@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The staged game in a real X server: its window as the player sees it.
 
 #include <gtest/gtest.h>

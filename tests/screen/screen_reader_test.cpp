@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The staged game read the way a screen reader reads it: in an X server of
 // its own, with a private session bus, the AT-SPI bus and registry, Qt's
 // AT-SPI bridge switched on, and a reader on pyatspi (the library Orca uses).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The staged game started at the zoom the player left: read from their
 // configuration folder, limited by the screen, multiplied by a screen that Qt
 // already scales; the zoom a run changes is the next run's.

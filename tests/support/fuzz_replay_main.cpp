@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs the fuzz target once on every file of the seed corpus, for builds
 // without libFuzzer.
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Small test tunes and waves written as bytes, and SDL's disk audio driver

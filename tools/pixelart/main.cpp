@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // pixelart: turns a picture drawn as text into a Windows BMP or ICO file, or
 // a PNG, so that every picture of the game lives in the repository as a
 // readable, diffable text file and the build makes the binary files from it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // soundgen: makes the game's tune and sound effects from text, so that every
 // sound lives in the repository as a readable, diffable file and the build
 // makes the binary files from it.

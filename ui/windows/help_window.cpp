@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/windows/help_window.h"
 
 #include "ui/toolkit/auto_size_label.h"

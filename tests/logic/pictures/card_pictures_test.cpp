@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pictures staged in the game folder: each under the exact name the game
 // asks for, a plain 24-bit bitmap of its size; and the 24 card faces and the
 // card back each told apart from every other at a glance.

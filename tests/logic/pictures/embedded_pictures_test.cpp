@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pictures built into the program: the grey cell, the smiley and the
 // window icon. Linking vinkora_embedded_pictures is all it takes for the
 // program to read them as :/pictures/...

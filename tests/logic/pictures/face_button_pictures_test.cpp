@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The face button's pictures: a yellow round face with a black outline on a
 // white ground. The button shows the bottom-left pixel's colour as
 // see-through, so that pixel is white and no white may stand inside the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The drawing tool: what it writes for a good picture, and that a broken
 // picture stops it with a message naming the file and line and no file
 // written, so a typo fails the build.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The best-five rules without a window: a waiting result read from the files,
 // ranked, taken in, named and saved; the failures of the loading; the reset.
 

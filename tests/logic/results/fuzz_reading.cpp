@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target: any bytes read as either result file or as our file beside
 // the lock. Reading may fail only with "Invalid numeric input", reads the same
 // whatever pieces the bytes come in, and a table read whole writes back to

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Our file beside the lock: what it reads and what it refuses.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The folder's lock is ours: whatever becomes of it, a won result is kept.
 
 #include <gtest/gtest.h>

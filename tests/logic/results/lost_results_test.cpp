@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The three ways in which a won result was lost or doubled while results were
 // told apart by their figures and the files' write times.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A model check of one real folder: two or three games, driven by a seeded
 // random schedule of their steps through the results room's own functions
 // (win, a window, "Gerai" with a name, the close box, the reset, a win or a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Our file beside the lock deleted, copied in from another folder, or grown
 // past any size we write: vinkora.dat alone is then the truth, and no result
 // is saved under another's name.

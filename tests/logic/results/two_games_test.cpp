@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Two games in one folder, and a game that dies between its two writes:
 // nothing is lost and nothing enters twice.
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Fails when a source of ROOM includes a header of a folder it must not know.
 #   cmake -DROOT=<source tree> -DROOM=<folder> -DFORBIDDEN=<folder>|<folder>... -P check_includes.cmake
 string(REPLACE "|" ";" forbidden "${FORBIDDEN}")

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The device sleeps while nothing sounds, and wakes whole for the next sound.
 
 #include <gmock/gmock.h>

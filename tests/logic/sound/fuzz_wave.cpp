@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target: any bytes decoded as a wave effect, through SDL's reader and
 // its conversion to the device's format. Decoding may fail only with a media
 // error, and what it gives is whole 16-bit stereo frames within the limit.

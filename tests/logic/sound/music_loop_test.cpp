@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tune looped from its rendering: a pass as the synthesizer plays it,
 // the seam between passes, a file that changes or goes between passes, and
 // a tune too long to keep, which streams.

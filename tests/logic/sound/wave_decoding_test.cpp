@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Waves at low rates, which SDL's conversion to the device's rate grows the
 // most: each decodes to its length at the device's rate or is refused, never
 // wrapping SDL's sizes nor taking gigabytes.

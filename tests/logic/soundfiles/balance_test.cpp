@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The staged effects against the staged tune as the game's synthesizer
 // renders it (FluidSynth with its default settings at the device's rate and
 // the soundfont the game picks first): an effect stands out from the music

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The four staged effects read back: sound 16-bit PCM files as long as
 // their moment in the game wants, free of clicks, their pitch moving the
 // way the event says (how loud they are against the music: balance_test).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sound tool: a broken score or effect stops it with a message naming
 // the file, the line and what is wrong, and no file written, so a typo fails
 // the build; and the same text makes the same files again.

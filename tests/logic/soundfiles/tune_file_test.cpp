@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The staged tune read back: a sound MIDI file, a loop of the right length
 // that restarts on the beat, with a melody, a bass and percussion.
 

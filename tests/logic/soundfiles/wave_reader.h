@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // A RIFF WAVE file of PCM samples read back, with what is wrong in its

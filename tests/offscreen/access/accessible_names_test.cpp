@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a screen reader reads of the main window: the cells' names and states,
 // the labels and the face button; and the cards' Lithuanian names.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The controls of the best-five, help and about windows as a screen reader
 // reads them: every label, button and box has a name; a button's is its text.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Playing the main window with keys only, and the mouse player's board with
 // no trace of the keyboard cursor.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The manual page names every key the main window takes: each menu's Alt
 // key and each item's access letter with its caption, and every shortcut the
 // window holds, read from the window itself so that a key added later must

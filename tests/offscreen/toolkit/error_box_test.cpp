@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The default error handler's box as a player meets it: read out as an alert,
 // closed by the keys a message box takes, placed over its owner, and never
 // wider than the screen, however long the message.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The kept zoom, read from and written to the player's configuration folder:
 // whatever stands in the settings file's place, start-up answers at once.
 #include <gtest/gtest.h>

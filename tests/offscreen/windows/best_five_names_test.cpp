@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Wide names in the best-five window: each is cut off at its column, at a
 // whole letter, and never drawn over its row's points, and the table keeps
 // its bytes. The widest names are found by measuring every character of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The about window's bold lines, made from the bitmap font's regular strike:
 // at 1x and 3x, letters that stand apart in the regular face stand apart in
 // the bold one, each letter is its regular self drawn twice a pixel apart,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Keys and the menu's windows: F1 opens the help window from the board and
 // nothing while a modal window or an error box is open; Enter, Space, the
 // button and the close box close the help and about windows alike, Escape

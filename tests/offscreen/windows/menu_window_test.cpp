@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rule for the windows the menu opens: the game clock pauses while one
 // is open and afterwards runs on, from a fresh second, only if a game is
 // under way; the flip-back goes on meanwhile. The same for all three.

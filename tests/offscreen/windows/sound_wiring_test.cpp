@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's sounds as the board and the music timer drive them, on
 // recording players: every call to a player and every report, in order.
 // What real players make heard of it is window_sound_test.cpp's.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window with its own two media players: what a player hears,
 // captured by SDL's disk driver, and what the failing sounds leave. When
 // the window starts, stops and reports its players is the wiring's, tested

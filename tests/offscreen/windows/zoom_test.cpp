@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole game zoomed by whole factors, offscreen on a screen of 1920 x 1200
 // (the test's own settings for the offscreen platform): every window's size
 // and places, whole-pixel blocks, play by clicks and keys, a change in the

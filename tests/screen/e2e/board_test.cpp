@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The deal and a mismatch, as the player sees them.
 
 #include <chrono>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The title bars of the game's windows as the X server holds them
 // (_NET_WM_NAME): each window's caption alone, with nothing the toolkit
 // adds, and the error box captioned with the game's title.

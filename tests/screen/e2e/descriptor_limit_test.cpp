@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Gerai" with every descriptor in use: the error box that says so must be
 // painted and close, and the result still wait for a "Gerai" that works.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An error box raised during play: once it is closed by its key, the board
 // has the keyboard again. There is no window manager to give it back.
 

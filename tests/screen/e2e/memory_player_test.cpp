@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The memory player of the end-to-end tests decides over a random deal at
 // every run, so its decisions must hold for every deal: here they play
 // 100,000 deals of the game's own deal code, without a screen.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game ends when it is told to: by the desktop session ending it with
 // SIGTERM, by Ctrl+C in the terminal it was started from, or by Ctrl+Q in
 // its window. (Closing by the menu is how every other test ends.)

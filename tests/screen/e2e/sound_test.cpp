@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The music and the effects switched from the menu, heard through SDL's
 // disk audio driver, which writes what the game plays in real time to a
 // sound card of the test's that keeps the time while the device sleeps. A loaded machine may take its time over a command, so the checks

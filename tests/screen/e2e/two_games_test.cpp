@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Two real games in one folder, each on a screen of its own: the first is
 // won and waits at its best-five window while the second is won and saved
 // with a name; the first window then goes by its close box. The first

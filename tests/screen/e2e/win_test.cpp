@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A whole game played to a win by remembering the faces seen, then the
 // best-five window: a name typed, "Gerai" pressed, the result files read.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The staged game as a native Wayland client on a headless sway: the main
 // window at its size and as Xvfb shows it, fixed; cards turned by the
 // pointer and by keys; every menu opened by Alt and its access key; a name

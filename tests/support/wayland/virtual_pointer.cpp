@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A pointer for the Wayland screen tests: no Debian package moves a pointer
 // on a headless wlroots compositor. It joins the compositor named by
 // WAYLAND_DISPLAY as a virtual pointer and reads commands from standard
