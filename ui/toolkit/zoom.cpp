@@ -439,11 +439,11 @@ QImage StretchedPlainly(const QImage& picture, QSize size)
     const qint64 sw = source.width();
     const qint64 sh = source.height();
     for (int y = 0; y < out.height(); ++y) {
-        const auto row = static_cast<int>((2 * y + 1) * sh / (2 * size.height()));
+        const auto row = static_cast<int>((2 * qint64{y} + 1) * sh / (2 * qint64{size.height()}));
         const auto* from = reinterpret_cast<const QRgb*>(source.constScanLine(row));
         auto* to = reinterpret_cast<QRgb*>(out.scanLine(y));
         for (int x = 0; x < out.width(); ++x)
-            to[x] = from[(2 * x + 1) * sw / (2 * size.width())];
+            to[x] = from[(2 * qint64{x} + 1) * sw / (2 * qint64{size.width()})];
     }
     return out;
 }
