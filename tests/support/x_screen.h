@@ -40,6 +40,9 @@ public:
     bool closeByCloseBox(unsigned window) const;
 
 private:
+    // The server's atom of that name, or none.
+    unsigned atom(const char* name) const;
+
     xcb_connection_t* connection_ = nullptr;
     unsigned root_ = 0;
     QSize size_;
