@@ -38,6 +38,7 @@ PauseCover::PauseCover(BoardView& view, CardBoard& board)
 
     // Kept out of the menus, as the other keys beyond the classic game's.
     keys_->setShortcuts({Qt::Key_P, Qt::Key_Pause});
+    keys_->setAutoRepeat(false);  // a key held down pauses once, not on and off
     connect(keys_, &QAction::triggered, this, [this] { guarded([this] { board_.TogglePause(); }); });
     view.boardWindow().addAction(keys_);
     view.boardWindow().installEventFilter(this);
@@ -45,8 +46,8 @@ PauseCover::PauseCover(BoardView& view, CardBoard& board)
 
 void PauseCover::setCovered(bool covered)
 {
-    if (covered == isVisible())
-        return;
+    if (covered != isHidden())
+        return;  // as it is already
     pressed_ = false;
     if (covered) {
         setAccessibleName(kPauseWord);

@@ -57,6 +57,17 @@ TEST(PauseWindow, PAndThePauseKeyPauseAndGoOn)
         }
 }
 
+// A key held down repeats; the pause comes once, not on and off.
+TEST(PauseWindow, AHeldKeyPausesOnce)
+{
+    Paused rig;
+    QTest::simulateEvent(rig.form.get(), true, Qt::Key_P, {}, "p", false);
+    for (int repeat = 0; repeat < 5; ++repeat)
+        QTest::simulateEvent(rig.form.get(), true, Qt::Key_P, {}, "p", true);
+    QTest::simulateEvent(rig.form.get(), false, Qt::Key_P, {}, "p", false);
+    EXPECT_TRUE(rig.state.Paused);
+}
+
 TEST(PauseWindow, PDoesNothingBeforeTheFirstCardNorAfterTheGame)
 {
     WindowRig rig;
