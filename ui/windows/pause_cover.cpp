@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QMouseEvent>
 #include <QPainter>
+#include <utility>
 
 #include "board/card_board.h"
 #include "ui/toolkit/cell_image.h"
@@ -29,18 +30,18 @@ void tellFocus(QObject* object)
 
 }  // namespace
 
-PauseCover::PauseCover(BoardView& view, CardBoard& board)
-    : QWidget(&view.cellArea()), view_(view), board_(board), keys_(new QAction(this))
+PauseCover::PauseCover(BoardView& view, CardBoard& board) : QWidget(&view.cellArea()), view_(view), board_(board)
 {
     setObjectName("PauseCover");
     Place(*this, kPlace);
     hide();
 
     // Kept out of the menus, as the other keys beyond the classic game's.
-    keys_->setShortcuts({Qt::Key_P, Qt::Key_Pause});
-    keys_->setAutoRepeat(false);  // a key held down pauses once, not on and off
-    connect(keys_, &QAction::triggered, this, [this] { guarded([this] { board_.TogglePause(); }); });
-    view.boardWindow().addAction(keys_);
+    auto* keys = new QAction(this);
+    keys->setShortcuts({Qt::Key_P, Qt::Key_Pause});
+    keys->setAutoRepeat(false);  // a key held down pauses once, not on and off
+    connect(keys, &QAction::triggered, this, [this] { guarded([this] { board_.TogglePause(); }); });
+    view.boardWindow().addAction(keys);
     view.boardWindow().installEventFilter(this);
 }
 

@@ -4,8 +4,6 @@
 #include <QRect>
 #include <QWidget>
 
-class QAction;
-
 namespace vinkora {
 
 class BoardView;
@@ -30,7 +28,6 @@ public:
 
     // What the rules ask for: the board covered or shown.
     void setCovered(bool covered);
-    QAction* keys() const { return keys_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -41,7 +38,6 @@ protected:
 private:
     BoardView& view_;
     CardBoard& board_;
-    QAction* keys_;
     bool pressed_ = false;
 };
 
