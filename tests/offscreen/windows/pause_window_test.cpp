@@ -11,6 +11,7 @@
 #include "modal_script.h"
 #include "ui/toolkit/auto_size_label.h"
 #include "ui/toolkit/face_button.h"
+#include "ui/windows/board_cursor.h"
 #include "ui/windows/cell_accessibility.h"
 #include "ui/windows/pause_cover.h"
 #include "ui/windows/picture_names.h"
@@ -211,16 +212,25 @@ TEST(PauseWindow, EachNewGameCommandDealsUnpaused)
     }
 }
 
-// Keyboard play stands still under the cover: no frame, no card turned.
+// Keyboard play stands still under the cover: its frame neither moves nor
+// shows over the cover, and no card turns; going on, it is where it stood.
 TEST(PauseWindow, TheKeysOfKeyboardPlayTurnNoCardWhilePaused)
 {
     Paused rig;
+    rig.key(Qt::Key_Down);  // the frame shows on row 1, column 1
+    const BoardCursor* cursor = BoardCursor::of(rig.form.get());
+    ASSERT_TRUE(cursor && cursor->isShown());
     rig.key(Qt::Key_P);
+    const QImage paused = rig.client();
     for (const Qt::Key key : {Qt::Key_Right, Qt::Key_Down, Qt::Key_Space, Qt::Key_Return})
         rig.key(key);
-    EXPECT_FALSE(rig.form->findChild<QWidget*>("BoardCursor")->isVisible());
+    EXPECT_EQ(rig.client(), paused);
+    EXPECT_EQ(paused.pixel(PauseCover::kPlace.topLeft()),
+              rig.form->BoardCover->palette().color(QPalette::Light).rgb());  // the frame's outer ring is under it
     EXPECT_TRUE(rig.showsFile(5, kBack) && rig.showsFile(2, kBack));
     EXPECT_EQ(rig.state.CurrentCell, 1);
+    rig.key(Qt::Key_P);
+    EXPECT_EQ(std::pair(cursor->row(), cursor->column()), std::pair(1, 1));
 }
 
 // What a screen reader reads: the cover by its word, the cells under it as
