@@ -24,6 +24,11 @@ std::string ScoreText(std::int32_t score)
     return std::to_string(score) + std::string(8, ' ');
 }
 
+bool GameUnderWay(const GameState& state)
+{
+    return state.GameStarted && !state.GameWon && !state.GameLost;
+}
+
 CardBoard::CardBoard(GameState& state, Ports ports) : state_(state), ports_(ports) {}
 
 bool CardBoard::gameOver() const
@@ -38,6 +43,9 @@ void CardBoard::showScore()
 
 void CardBoard::StartNewGame()
 {
+    // Dealt unpaused; should the deal fail, the old game goes on uncovered,
+    // its flip-back running again.
+    endPause();
     state_.GameStarted = false;
     // A game without its music is still a game: the music's failure is
     // reported once the board is dealt.
@@ -71,6 +79,8 @@ void CardBoard::ResetAndDeal()
 
 void CardBoard::RevealCell(int cell)
 {
+    if (state_.Paused)
+        return;  // the board is covered
     if (ports_.flipTimer.enabled())
         return;  // a mismatched pair is still showing
     state_.CurrentCell = cell;
@@ -147,6 +157,8 @@ void CardBoard::TurnFaceDown(int cell)
 
 void CardBoard::Timer1Timer()
 {
+    if (state_.Paused)
+        return;
     ++state_.FlipTicks;
     if (state_.FlipTicks != 2)
         return;
@@ -179,6 +191,8 @@ void CardBoard::LoseGame()
 
 void CardBoard::Timer2Timer()
 {
+    if (state_.Paused)
+        return;  // the music timer keeps the music going meanwhile
     ports_.sounds.keepMusicAlive();
     ++state_.ElapsedSeconds;
     state_.TimePadding = "    ";
@@ -192,6 +206,51 @@ void CardBoard::Timer2Timer()
         LoseGame();
     }
     ports_.screen.setClockText(std::to_string(state_.ElapsedSeconds) + state_.TimePadding);
+}
+
+// The flip-back waits under the cover rather than running on: the player
+// comes back to the board as it stood, the mismatched pair still showing,
+// and sees it turn back, miss sound and all, instead of finding it gone.
+void CardBoard::Pause()
+{
+    if (state_.Paused || !GameUnderWay(state_))
+        return;
+    state_.Paused = true;
+    ports_.clock.setEnabled(false);
+    if (ports_.flipTimer.enabled()) {
+        state_.FlipBackHeld = true;
+        ports_.flipTimer.setEnabled(false);
+    }
+    ports_.screen.coverBoard(true);
+}
+
+void CardBoard::GoOn()
+{
+    if (!state_.Paused)
+        return;
+    endPause();
+    if (GameUnderWay(state_))
+        ports_.clock.setEnabled(true);
+}
+
+void CardBoard::TogglePause()
+{
+    if (state_.Paused)
+        GoOn();
+    else
+        Pause();
+}
+
+void CardBoard::endPause()
+{
+    if (!state_.Paused)
+        return;
+    state_.Paused = false;
+    ports_.screen.coverBoard(false);
+    if (state_.FlipBackHeld) {
+        state_.FlipBackHeld = false;
+        ports_.flipTimer.setEnabled(true);
+    }
 }
 
 }  // namespace vinkora

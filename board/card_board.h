@@ -39,6 +39,15 @@ public:
     void Timer2Timer();         // clock tick
     void LoseGame();
 
+    // The player's pause, only while a game is under way: the clock stops,
+    // a pending flip-back waits with it, the board is covered and takes no
+    // pick, and no tick changes anything. Going on starts the clock's second
+    // and the flip-back's interval afresh, as after a menu window. A new game
+    // ends the pause.
+    void Pause();
+    void GoOn();
+    void TogglePause();
+
     const GameState& state() const { return state_; }
 
 private:
@@ -49,10 +58,14 @@ private:
     void TurnFaceDown(int cell);
     void showScore();
     bool gameOver() const;
+    void endPause();
 
     GameState& state_;
     Ports ports_;
 };
+
+// Started and neither won nor lost: the clock runs unless paused.
+bool GameUnderWay(const GameState& state);
 
 // The score label text: the score and eight spaces.
 std::string ScoreText(std::int32_t score);

@@ -28,6 +28,12 @@ struct GameState {
     std::array<std::string, kCellCount> PicturePool;
     std::array<std::string, kCellCount + 1> Board;  // by cell number; [0] unused
     std::string TimePadding;
+    // Beyond the classic game: the player's pause, and whether it holds a
+    // flip-back that was under way when it began.
+    bool Paused = false;
+    bool FlipBackHeld = false;
+
+    bool operator==(const GameState&) const = default;
 };
 
 }  // namespace vinkora

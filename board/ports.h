@@ -18,6 +18,8 @@ public:
     virtual void loadFacePicture(const std::string& file) = 0;
     virtual void setScoreText(const std::string& text) = 0;
     virtual void setClockText(const std::string& text) = 0;
+    // The 48 cells hidden under a cover while the game is paused, or shown.
+    virtual void coverBoard(bool covered) = 0;
 };
 
 // A timer with the toolkit's rules: switching on a stopped timer starts a full

@@ -205,6 +205,21 @@ protected:
         ASSERT_TRUE(listener_.waitForReadyRead(10000)) << "the reader did not start listening";
         ASSERT_EQ(listener_.readLine().trimmed(), "ready");
     }
+    // The game's window takes the keys; the first arrow brings the cursor up
+    // and the reader hears the focus land on row 1, column 1. Until the
+    // bridge knows of the reader, more arrows are needed: Left stays there.
+    void listenFromTheFirstCell()
+    {
+        ASSERT_TRUE(runs(kXdotool,
+                         {"search", "--sync", "--onlyvisible", "--name", "^Vinkora$", "windowfocus", "--sync"}, env_));
+        startListening();
+        std::optional<Seen> focus;
+        for (int attempt = 0; attempt < 20 && !focus; ++attempt) {
+            ASSERT_TRUE(key("Left"));
+            focus = heard("object:state-changed:focused", QRegularExpression("^1 eilė, 1 stulpelis: užversta$"), 500);
+        }
+        ASSERT_TRUE(focus) << "the reader heard no focus on the first cell";
+    }
     // The next event of this type about an object whose name matches, within the
     // time; for focus, one that gives it.
     std::optional<Seen> heard(const QString& type, const QRegularExpression& name, int ms)
@@ -268,18 +283,7 @@ TEST_F(ScreenReader, HearsTheCellsTurnAndTheScoreAfterAMiss)
     ASSERT_TRUE(find(start, QStringLiteral("Laikas")));
     EXPECT_EQ(find(start, QStringLiteral("Laikas"))->name, QStringLiteral("Laikas: 0"));
 
-    // The game's window takes the keys; the first arrow brings the cursor up
-    // and the reader hears the focus land on row 1, column 1. Until the
-    // bridge knows of the reader, more arrows are needed: Left stays there.
-    ASSERT_TRUE(
-        runs(kXdotool, {"search", "--sync", "--onlyvisible", "--name", "^Vinkora$", "windowfocus", "--sync"}, env_));
-    startListening();
-    std::optional<Seen> focus;
-    for (int attempt = 0; attempt < 20 && !focus; ++attempt) {
-        ASSERT_TRUE(key("Left"));
-        focus = heard("object:state-changed:focused", QRegularExpression("^1 eilė, 1 stulpelis: užversta$"), 500);
-    }
-    ASSERT_TRUE(focus) << "the reader heard no focus on the first cell";
+    ASSERT_NO_FATAL_FAILURE(listenFromTheFirstCell());
 
     // Turn cards along row 1, two at a time, until a pair is missed.
     const QString nameChange = QStringLiteral("object:property-change:accessible-name");
@@ -339,6 +343,38 @@ TEST_F(ScreenReader, HearsTheCellsTurnAndTheScoreAfterAMiss)
         EXPECT_TRUE(taken->name.endsWith(QStringLiteral(", rasta pora"))) << taken->name.toStdString();
         EXPECT_FALSE(taken->states.contains("enabled"));
     }
+}
+
+// The pause as a reader hears it: "Pauzė" as the cover takes the focus, the
+// cells under it covered, not by their faces; then "Žaidimas tęsiamas" and
+// the focus back on the card under the frame.
+TEST_F(ScreenReader, HearsThePauseAndItsEnd)
+{
+    ASSERT_TRUE(waitFor(QStringLiteral("1 eilė, 1 stulpelis"), faceDown, 15000))
+        << "no application \"Vinkora\" with its cells on the accessibility bus";
+    ASSERT_NO_FATAL_FAILURE(listenFromTheFirstCell());
+    ASSERT_TRUE(key("space"));  // the first card: a game under way
+    const QString nameChange = QStringLiteral("object:property-change:accessible-name");
+    ASSERT_TRUE(heard(nameChange, QRegularExpression(QStringLiteral("^1 eilė, 1 stulpelis: (?!užversta)")), 5000));
+
+    ASSERT_TRUE(key("p"));
+    EXPECT_TRUE(heard("object:state-changed:focused", QRegularExpression(QStringLiteral("^Pauzė$")), 5000))
+        << "the reader heard no pause";
+    const std::vector<Seen> paused = tree();
+    const auto first = find(paused, QStringLiteral("1 eilė, 1 stulpelis"));
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->name, QStringLiteral("1 eilė, 1 stulpelis: uždengta"));
+
+    ASSERT_TRUE(key("p"));
+    EXPECT_TRUE(heard(nameChange, QRegularExpression(QStringLiteral("^Žaidimas tęsiamas$")), 5000))
+        << "the reader heard no end of the pause";
+    EXPECT_TRUE(
+        heard("object:state-changed:focused", QRegularExpression(QStringLiteral("^1 eilė, 1 stulpelis: ")), 5000))
+        << "the focus did not come back to the card under the frame";
+    const auto after = find(tree(), QStringLiteral("1 eilė, 1 stulpelis"));
+    ASSERT_TRUE(after);
+    EXPECT_FALSE(after->name.endsWith(QStringLiteral("uždengta"))) << after->name.toStdString();
+    EXPECT_FALSE(faceDown(*after)) << after->name.toStdString();
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/board_on_screen.h"
 
+#include <set>
+
 #include "support/pixels.h"
+#include "support/staged_pictures.h"
 #include "support/x_screen.h"
 #include "ui/windows/cell_table.h"
 
@@ -70,6 +73,30 @@ std::vector<std::string> boardFaults(const QImage& screen, QPoint client, const 
         if (!beside.isEmpty() && !allOf(screen, QRect(at + QPoint(back.width() * block, 0), beside), kGreen))
             faults.push_back(name + " is not green beside the picture");
     }
+    return faults;
+}
+
+std::vector<std::string> pausedBoardFaults(const QImage& screen, QPoint client, const FacePictures& pictures)
+{
+    std::vector<std::string> faults;
+    QRect cells;
+    for (const CellEntry& cell : CellTable) {
+        const QPoint at = client + QPoint(cell.left, cell.top);
+        cells |= QRect(at, QSize(cell.width, cell.height));
+        const std::string name = "cell " + std::to_string(cell.number);
+        if (const auto face = pictures.faceAt(screen, at))
+            faults.push_back(name + " shows the face " + face->toStdString());
+        if (showsPicture(screen, at, pictures.back()))
+            faults.push_back(name + " shows the card back");
+    }
+    std::set<QRgb> colours;
+    for (int y = cells.top(); y <= cells.bottom(); ++y)
+        for (int x = cells.left(); x <= cells.right(); ++x)
+            colours.insert(screen.pixel(x, y));
+    if (colours.count(kGreen))
+        faults.push_back("the window's green shows between the cells");
+    if (colours.size() > 4)
+        faults.push_back(std::to_string(colours.size()) + " colours over the cells, more than a plain cover's");
     return faults;
 }
 

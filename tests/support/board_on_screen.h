@@ -13,6 +13,7 @@
 
 namespace vinkora::testing {
 
+class FacePictures;
 class XScreen;
 
 // Where the main window asks to stand, in the window's own units.
@@ -31,6 +32,11 @@ std::optional<QPoint> findClient(const XScreen& screen, const QImage& back, int 
 // cell must show the card back, on green where a cell is wider than the
 // picture, in blocks of `block` screen pixels a side. Empty when all is right.
 std::vector<std::string> boardFaults(const QImage& screen, QPoint client, const QImage& back, int block = 1);
+
+// What is wrong with the board of a paused game: no cell may show a face or
+// the back, and the cover over them shows at most its face, its two edges
+// and its word, not the window's green. Empty when all is right; at 1x.
+std::vector<std::string> pausedBoardFaults(const QImage& screen, QPoint client, const FacePictures& pictures);
 
 // Everything on the screen that is not the black root: the one window, as
 // there is no window manager.

@@ -80,12 +80,27 @@ public:
         log_.push_back("clock '" + text + "'");
         clockText = text;
     }
+    void coverBoard(bool on) override
+    {
+        log_.push_back(on ? "cover on" : "cover off");
+        covered = on;
+    }
 
     std::array<std::string, kCellCount + 1> pictures{};  // what each cell shows
     std::array<bool, kCellCount + 1> enabled{};
     std::string face = "embedded";
     std::string scoreText = "";
     std::string clockText = "      ";
+    bool covered = false;
+
+    // All it shows but the cover.
+    struct Shown {
+        std::array<std::string, kCellCount + 1> pictures;
+        std::array<bool, kCellCount + 1> enabled;
+        std::string face, scoreText, clockText;
+        bool operator==(const Shown&) const = default;
+    };
+    Shown shown() const { return {pictures, enabled, face, scoreText, clockText}; }
 
 private:
     Log& log_;

@@ -108,6 +108,8 @@ bool BoardCursor::eventFilter(QObject* watched, QEvent* event)
     const auto* key = static_cast<QKeyEvent*>(event);
     if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
         return false;
+    if (board_.gameState().Paused)
+        return false;  // the board is covered: the frame neither moves nor shows
     return keyPressed(key->key());
 }
 

@@ -150,8 +150,11 @@ QString CellSpeech(const CellImage& cell)
 {
     const QString picture = PictureName(cell.pictureFile());
     const int number = numberOf(cell);
+    const BoardView* board = BoardView::of(cell);
     QString state = QStringLiteral("užversta");
-    if (!picture.isEmpty())
+    if (board && board->gameState().Paused)
+        state = QStringLiteral("uždengta");  // under the pause's cover: read no face
+    else if (!picture.isEmpty())
         state = pairFound(cell, number) ? picture + QStringLiteral(", rasta pora") : picture;
     if (number == 0)
         return state;

@@ -14,7 +14,8 @@ class CellImage;
 // What a screen reader says of a card cell, from what the cell shows: its
 // place, then "užversta" face down, or the picture's name face up, with
 // "rasta pora" once the other card of the picture is face up too:
-// "3 eilė, 5 stulpelis: raktas, rasta pora".
+// "3 eilė, 5 stulpelis: raktas, rasta pora". While the game is paused every
+// cell is "uždengta", covered.
 QString CellSpeech(const CellImage& cell);
 
 // The status row's controls, which a screen reader names by their purpose.

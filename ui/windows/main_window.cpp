@@ -28,6 +28,7 @@
 #include "ui/windows/cell_table.h"
 #include "ui/windows/help_window.h"
 #include "ui/windows/modal_pause.h"
+#include "ui/windows/pause_cover.h"
 
 namespace vinkora {
 
@@ -78,6 +79,7 @@ TForm1::TForm1(GameState& state, Services services, QWidget* parent)
     buildTimers();
     new BoardCursor(*this);
     MakeAccessible(*this, {*SpeedButton1, *Label1, *Label2});
+    BoardCover = new PauseCover(*this, board_);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     adjustSize();  // its size known before it shows, for the zoom's reach
     move(kWindowPosition);
@@ -358,6 +360,10 @@ void TForm1::setScoreText(const std::string& text)
 void TForm1::setClockText(const std::string& text)
 {
     SetCaptionAloud(*Label2, QString::fromStdString(text));
+}
+void TForm1::coverBoard(bool covered)
+{
+    BoardCover->setCovered(covered);
 }
 
 // SaveLastResult: the won game's points and seconds wait in the last-result

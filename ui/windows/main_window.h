@@ -22,6 +22,7 @@ namespace vinkora {
 class AutoSizeLabel;
 class CellImage;
 class FaceButton;
+class PauseCover;
 
 // The main window: status row, bar, the 48 card cells, menu and timers.
 // Its handlers keep the names of the window definition; each one runs
@@ -84,6 +85,8 @@ public:
     // Not in the menus: F2, as in most desktop card games, and Ctrl+N.
     QAction* NewGameKey = nullptr;
     QAction* QuitKey = nullptr;  // Ctrl+Q, as "Baik"
+    // The player's pause: P and the Pause key, and the cover over the cells.
+    PauseCover* BoardCover = nullptr;
 
     const CardBoard& board() const { return board_; }
     // Whether the window's music start still waits for its first frame.
@@ -115,6 +118,7 @@ private:
     void loadFacePicture(const std::string& file) override;
     void setScoreText(const std::string& text) override;
     void setClockText(const std::string& text) override;
+    void coverBoard(bool covered) override;
     // WinActions: SaveLastResult, and a fresh best-five window shown modally.
     void saveLastResult(std::int32_t score, std::int32_t seconds) override;
     void showBestFive() override;

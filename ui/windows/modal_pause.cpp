@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <QScopeGuard>
 
+#include "board/card_board.h"
+
 namespace vinkora {
 
 void ShowWithClockPaused(Switchable& clock, const GameState& state, const std::function<QDialog*()>& create)
@@ -23,7 +25,7 @@ void ShowWithClockPaused(Switchable& clock, const GameState& state, const std::f
         });
         window->exec();
     }
-    if (state.GameStarted && !state.GameWon && !state.GameLost)
+    if (GameUnderWay(state) && !state.Paused)
         clock.setEnabled(true);
 }
 

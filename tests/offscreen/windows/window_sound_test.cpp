@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QTimer>
 #include <algorithm>
+#include <functional>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <utility>
@@ -161,20 +162,38 @@ TEST(WindowSound, AnEffectBeforeTheMusicStartsIsHeard)
 }
 
 // Modal windows and error boxes run event loops of their own; the music
-// timer ticks in them too.
-TEST(WindowSound, TheMusicLoopsWhileAModalWindowIsOpen)
+// timer ticks in them too. The player's pause leaves the music playing, as
+// a menu window does.
+TEST(WindowSound, TheMusicLoopsUnderAModalWindowAndThroughAPause)
 {
-    SoundWindow window;
-    TForm1& form = window.open();
-    QDialog modal;  // application modal: the main window takes no input
-    QTimer::singleShot(kTestTuneMs + 400, &modal, &QDialog::accept);
-    modal.exec();
-    EXPECT_EQ(form.MediaPlayer1.mode(), MediaMode::Playing);
-    const Capture out = window.close();
-    const auto start = *out.firstSound(0);
-    for (const auto& [from, to] : out.silences(framesOf(2)))
-        ADD_FAILURE() << "a gap of " << msOf(to - from) << " ms at " << msOf(from - start) << " ms";
-    EXPECT_GE(msOf(out.soundEnd() - start), kTestTuneMs + 300) << "the second pass plays";
+    const std::pair<const char*, std::function<void(SoundWindow&)>> waits[] = {
+        {"modal window",
+         [](SoundWindow&) {
+             QDialog modal;  // application modal: the main window takes no input
+             QTimer::singleShot(kTestTuneMs + 400, &modal, &QDialog::accept);
+             modal.exec();
+         }},
+        {"pause",
+         [](SoundWindow& window) {
+             window.rig.form->activateWindow();
+             window.rig.clickCell(1);
+             QTest::keyClick(window.rig.form.get(), Qt::Key_P);
+             EXPECT_TRUE(window.rig.state.Paused);
+             QTest::qWait(kTestTuneMs + 400);
+         }},
+    };
+    for (const auto& [name, wait] : waits) {
+        SCOPED_TRACE(name);
+        SoundWindow window;
+        TForm1& form = window.open();
+        wait(window);
+        EXPECT_EQ(form.MediaPlayer1.mode(), MediaMode::Playing);
+        const Capture out = window.close();
+        const auto start = *out.firstSound(0);
+        for (const auto& [from, to] : out.silences(framesOf(2)))
+            ADD_FAILURE() << "a gap of " << msOf(to - from) << " ms at " << msOf(from - start) << " ms";
+        EXPECT_GE(msOf(out.soundEnd() - start), kTestTuneMs + 300) << "the second pass plays";
+    }
 }
 
 // With both switches off the device sleeps, and the window's timers do not

@@ -28,6 +28,7 @@
 #include "ui/windows/best_five_window.h"
 #include "ui/windows/cell_table.h"
 #include "ui/windows/help_window.h"
+#include "ui/windows/pause_cover.h"
 
 namespace vinkora::testing {
 namespace {
@@ -113,6 +114,30 @@ TEST_P(Zoomed, TheMainWindowGrowsByTheFactorInPlaceAndInWholePixels)
 
 // Each menu, the bar and its popups, is its 1x picture enlarged: every
 // item whole, with its check mark and the F1 after "Kaip žaisti".
+// The pause's cover and its word are their 1x picture enlarged, as the
+// rest of the window, and a click anywhere on it goes on at every zoom.
+TEST_P(Zoomed, ThePauseCoverIsItsPlainPictureEnlarged)
+{
+    WindowRig rig;
+    TForm1& form = rig.open();
+    form.activateWindow();
+    rig.clickCell(1);
+    QTest::keyClick(&form, Qt::Key_P);
+    ASSERT_TRUE(rig.state.Paused);
+    const QImage plain = form.centralWidget()->grab().toImage();
+
+    ASSERT_TRUE(zoom().setFactor(factor()));
+    const int k = factor();
+    EXPECT_EQ(form.BoardCover->geometry(), times(PauseCover::kPlace, k));
+    const QImage zoomedCover = form.centralWidget()->grab().toImage().copy(times(PauseCover::kPlace, k));
+    EXPECT_EQ(blockFault(plain.copy(PauseCover::kPlace), zoomedCover, k), "");
+
+    rig.clickAt(times(PauseCover::kPlace, k).bottomRight() - QPoint(1, 1));
+    EXPECT_FALSE(rig.state.Paused);
+    EXPECT_FALSE(form.BoardCover->isVisible());
+    EXPECT_EQ(rig.state.CurrentCell, 1);
+}
+
 TEST_P(Zoomed, TheMenusAreTheirPlainPicturesEnlarged)
 {
     WindowRig rig;

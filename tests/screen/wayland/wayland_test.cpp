@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The staged game as a native Wayland client on a headless sway: the main
 // window at its size and as Xvfb shows it, fixed; cards turned by the
-// pointer and by keys; every menu opened by Alt and its access key; a name
+// pointer and by keys; the board covered by the pause; every menu opened by Alt and its access key; a name
 // typed into the best-five window.
 
 #include <gtest/gtest.h>
@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <chrono>
 #include <functional>
+#include <thread>
 
 #include "support/board_on_screen.h"
 #include "support/game_on_screen.h"
@@ -159,6 +160,37 @@ TEST_F(Wayland, TheKeysTurnTheCardUnderTheFrame)
     game.click(game.client() + QPoint(10, 100));
     EXPECT_TRUE(GameOnScreen::waitFor([&] { return game.faceOf(2).has_value(); }, 10s)) << "cell 2 shows no face";
     EXPECT_TRUE(game.showsBack(1));
+}
+
+// P covers the board on Wayland too, the clock stands under the cover, and
+// a click on the cover goes on and turns no card.
+TEST_F(Wayland, PCoversTheBoardAndAClickOnTheCoverGoesOn)
+{
+    START_OR_SKIP(game);
+    game.clickCell(1);
+    std::optional<QString> firstFace;
+    ASSERT_TRUE(GameOnScreen::waitFor([&] { return (firstFace = game.faceOf(1)).has_value(); }, 10s));
+    const QRect clock(game.client(), QSize(54, 40));
+    const QImage clockAtStart = game.screen().copy(clock);
+    ASSERT_TRUE(GameOnScreen::waitFor([&] { return game.screen().copy(clock) != clockAtStart; }, 10s))
+        << "the clock never ran";
+    game.keys({"-k", "p"});
+    std::vector<std::string> faults;
+    ASSERT_TRUE(GameOnScreen::waitFor(
+        [&] { return (faults = pausedBoardFaults(game.screen(), game.client(), game.pictures())).empty(); }, 10s))
+        << faults.front();
+    const QImage clockPaused = game.screen().copy(clock);
+    std::this_thread::sleep_for(1500ms);
+    EXPECT_EQ(game.screen().copy(clock), clockPaused) << "the clock ran on under the cover";
+
+    game.clickCell(2);  // on the cover, over a face-down card
+    ASSERT_TRUE(GameOnScreen::waitFor([&] { return game.faceOf(1) == firstFace; }, 10s))
+        << "the board did not come back";
+    game.click(game.client() + QPoint(10, 100));  // the pointer off the card, onto the green
+    EXPECT_TRUE(GameOnScreen::waitFor([&] { return game.showsBack(2); }, 10s))
+        << "the click on the cover turned a card";
+    EXPECT_TRUE(GameOnScreen::waitFor([&] { return game.screen().copy(clock) != clockPaused; }, 5s))
+        << "the clock did not go on";
 }
 
 struct MenuCase {
