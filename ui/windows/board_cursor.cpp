@@ -100,7 +100,7 @@ bool BoardCursor::eventFilter(QObject* watched, QEvent* event)
             row_ = it->row;
             column_ = it->column;
         }
-        hide();
+        hideFrame();
         return false;
     }
     if (event->type() != QEvent::KeyPress || watched != &board_.boardWindow())
@@ -153,7 +153,7 @@ void BoardCursor::moveTo(int row, int column)
     QAccessible::updateAccessibility(&focus);
 }
 
-void BoardCursor::hide()
+void BoardCursor::hideFrame()
 {
     frame_->hide();
 }
