@@ -41,7 +41,7 @@ struct Control {
     Face face = Face::Window;
 };
 
-// The window definition, in its order.
+// The window's layout table, in its order of controls.
 const Control kControls[] = {
     {&TOKRightDlg::Bevel1, "Bevel1", 62, 64, 197, 153, ""},
     {&TOKRightDlg::Label1, "Label1", 12, 16, 298, 32, "Geriausių Penketukas", Face::Title},

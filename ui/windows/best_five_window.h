@@ -26,12 +26,12 @@ public:
     explicit TOKRightDlg(BestFiveVariables& variables, QWidget* owner = nullptr);
     static constexpr QSize kClientSize{322, 272};
 
-    // Event handlers of the window definition.
+    // What the window's creation and its two buttons call.
     void forumas();       // creation
     void button1click();  // "Gerai"
     void Button2Click();  // "Panaikinti penketuką"
 
-    // Controls, by their names in the window definition, in its order.
+    // Controls, in the order of the window's layout table.
     EtchedFrame* Bevel1 = nullptr;
     AutoSizeLabel* Label1 = nullptr;
     AutoSizeLabel* Label2 = nullptr;

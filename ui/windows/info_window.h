@@ -20,7 +20,7 @@ class InfoWindow : public FixedDialog {
     Q_OBJECT
 
 public:
-    // Controls, by their names in the window definitions, in their order.
+    // Controls, in the order of the windows' layout tables.
     QPushButton* OKBtn = nullptr;
     QFrame* Bevel1 = nullptr;
 
