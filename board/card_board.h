@@ -19,8 +19,8 @@ class CardBoard {
 public:
     struct Ports {
         BoardScreen& screen;
-        Switchable& flipTimer;  // Timer1, 150 ms
-        Switchable& clock;      // Timer2, 1000 ms
+        Switchable& flipTimer;  // the flip-back after a mismatch, 150 ms
+        Switchable& clock;      // the game clock, 1000 ms
         RandomDraw& random;
         GameSounds& sounds;
         WinActions& win;

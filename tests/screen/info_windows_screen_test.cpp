@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The staged game in a real X server: the help and about windows opened by
 // F1 and through the menu, as the player sees them, pixel for pixel against
-// their definitions; a second F1 opens nothing; Enter and Space close them.
+// their layout tables; a second F1 opens nothing; Enter and Space close them.
 
 #include <QTest>
 #include <functional>
@@ -21,7 +21,7 @@ protected:
     QStringList windows(const QString& title) { return game_.windowsTitled(title); }
 
     // The window's client area, centred on the screen as no window manager
-    // moves it, once it shows its definition; the last fault if it never does.
+    // moves it, once it shows its layout table; the last fault if it never does.
     std::string faultOnScreen(const ExpectedWindow& window)
     {
         const QRect client = GameOnScreen::centred(window.client);
@@ -63,7 +63,7 @@ TEST_F(RealGame, F1ShowsTheHelpWindowOnceAndAfterEnterClosedItTheBoardHasTheKeys
     EXPECT_TRUE(QTest::qWaitFor([&] { return windows("^Kaip").size() == 1; }, 3000));
 }
 
-// Opened by its key or through the menu, each window shows its definition,
+// Opened by its key or through the menu, each window shows its layout table,
 // centred, and its closing key closes it.
 struct Opening {
     const char* name;

@@ -2,7 +2,7 @@
 #pragma once
 
 // Checks a picture of a help or about window's client area, pixel by pixel,
-// against the window's definition: where the picture may be the background,
+// against the window's layout table: where the picture may be the background,
 // a line's text in its colour, the banner, the etched frame or the button.
 // The same check serves the window drawn offscreen and a real screenshot.
 
@@ -33,7 +33,7 @@ inline bool bitmapSansLoaded()
     return loaded;
 }
 
-// The line's font as the definition names it, measured as the game's fonts
+// The line's font as the layout table names it, measured as the game's fonts
 // are: advances as the font has them, no hinting.
 inline QFont fontOf(const ExpectedLine& line)
 {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// The help and about windows as their definitions give them, for checking a
+// The help and about windows as their layout tables give them, for checking a
 // window against: its controls, texts byte for byte, places, fonts, colours.
 
 #include <QApplication>

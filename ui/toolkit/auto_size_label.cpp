@@ -30,7 +30,7 @@ AutoSizeLabel::AutoSizeLabel(QWidget* parent)
     : QWidget(parent), text_(palette().color(QPalette::WindowText)), background_(palette().color(QPalette::Window))
 {
     // Its own, not the window's: Qt's controls take a scaled font at a zoom,
-    // the label keeps the definition's and scales what it draws.
+    // the label keeps the 1x one and scales what it draws.
     setFont(windowFont());
     fitToText();
 }
@@ -112,7 +112,7 @@ void AutoSizeLabel::paintEvent(QPaintEvent*)
         return;
     }
     // Qt draws a bitmap font at its own strike whatever the scale: draw it
-    // at the definition's size, then enlarge the pixels.
+    // at its 1x size, then enlarge the pixels.
     QImage text(size, QImage::Format_ARGB32_Premultiplied);
     text.fill(background_);
     {

@@ -2,6 +2,7 @@
 #include "ui/toolkit/dialog_frame.h"
 
 #include <QDialog>
+#include <QKeyEvent>
 #include <QScreen>
 
 #include "ui/toolkit/zoom.h"
@@ -27,6 +28,30 @@ void CentreOnScreen(QWidget& window)
     QRect frame = window.frameGeometry();
     frame.moveCenter(window.screen()->geometry().center());
     window.move(frame.topLeft());
+}
+
+FixedDialog::FixedDialog(QWidget* owner, const QString& caption, QSize client) : QDialog(owner)
+{
+    SetDialogFrame(*this, caption, client);
+}
+
+void FixedDialog::keyPressEvent(QKeyEvent* event)
+{
+    // QDialog would take Escape for a cancel button that these windows lack.
+    if (event->matches(QKeySequence::Cancel)) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void FixedDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (event->spontaneous())
+        return;
+    CentreOnScreen(*this);
+    shownByProgram();
 }
 
 }  // namespace vinkora

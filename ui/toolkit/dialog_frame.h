@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QDialog>
 #include <QSize>
 #include <QString>
 
-class QDialog;
 class QWidget;
 
 namespace vinkora {
@@ -19,5 +19,21 @@ void SetBoxFrame(QDialog& window, const QString& caption, QSize client);
 // Puts a window in the middle of the screen, not over its owner as Qt would.
 // Called from its show event, before it is mapped, so it never shows elsewhere.
 void CentreOnScreen(QWidget& window);
+
+// A fixed dialog of the game: the dialog frame, the middle of the screen
+// each time the program shows it, and no cancel button, so Escape does
+// nothing. Enter presses the default button where there is one.
+class FixedDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    FixedDialog(QWidget* owner, const QString& caption, QSize client);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    // Once centred, at each show the program asks for.
+    virtual void shownByProgram() {}
+};
 
 }  // namespace vinkora

@@ -6,7 +6,7 @@
 namespace vinkora {
 
 // A lowered, etched box: on each side a dark line and a light one, darker
-// outside at the top and left. Each line is a definition pixel wide, so at
+// outside at the top and left. Each line is a 1x pixel wide, so at
 // a zoom the frame is its 1x look enlarged, which Qt's own box of a wider
 // line is not.
 class EtchedFrame : public QFrame {

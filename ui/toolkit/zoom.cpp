@@ -212,7 +212,7 @@ QRect unzoomed(const QRect& geometry, int factor)
     return {geometry.topLeft() / factor, geometry.size() / factor};
 }
 
-// Where a control stands in definition pixels; applied again at each zoom.
+// Where a control stands in 1x pixels; applied again at each zoom.
 class Placement final : public QObject {
 public:
     explicit Placement(QWidget& control) : QObject(&control), control_(control)

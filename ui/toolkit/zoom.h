@@ -19,7 +19,7 @@ namespace vinkora {
 
 // The whole game drawn a whole number of times its size. Qt fixes its own
 // scale factor at start-up, so a change while the game runs is ours: the
-// windows keep their layout in their definitions' pixels and place their
+// windows keep their layout in 1x pixels and place their
 // controls through Place(), which maps them by the factor; our own controls
 // paint their pictures and bitmap text in whole-pixel blocks, and the
 // application's style draws Qt's menus and buttons as at 1x and enlarges
@@ -41,7 +41,7 @@ public:
     bool zoomOut() { return setFactor(factor_ - 1); }
 
     // A window whose every zoom must fit the screen, by its client area in
-    // definition pixels; what it has around that is measured as it stands.
+    // 1x pixels; what it has around that is measured as it stands.
     void addWindow(QWidget& window, QSize client);
     // One that is not made yet.
     void addWindow(QSize client);
@@ -68,15 +68,15 @@ QPoint Zoomed(QPoint point);
 QSize Zoomed(QSize size);
 QRect Zoomed(QRect rect);
 
-// A control's place in definition pixels; its geometry follows the zoom.
+// A control's place in 1x pixels; its geometry follows the zoom.
 void Place(QWidget& control, const QRect& place);
 void MovePlace(QWidget& control, QPoint topLeft);
 void ResizePlace(QWidget& control, QSize size);
 // The place given, or for a control placed otherwise its geometry.
 QRect PlaceOf(const QWidget& control);
-// A window's or client area's fixed size in definition pixels.
+// A window's or client area's fixed size in 1x pixels.
 void FixSize(QWidget& widget, QSize size);
-// A frame's line width in definition pixels.
+// A frame's line width in 1x pixels.
 void SetLineWidth(QFrame& frame, int width);
 
 // Paints a control as `draw` paints it at 1x, on a transparent ground the

@@ -24,7 +24,7 @@ void StretchedPicture::setPicture(const QImage& picture)
 
 void StretchedPicture::paintEvent(QPaintEvent*)
 {
-    // Stretched at the definition's size, then enlarged in whole pixels: at
+    // Stretched at its 1x size, then enlarged in whole pixels: at
     // a zoom it shows just as at 1x, only bigger.
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);

@@ -35,7 +35,7 @@ public:
     explicit TOKBottomDlg1(QWidget* owner = nullptr);
     static constexpr QSize kClientSize{313, 322};
 
-    // Controls, by their names in the window definition.
+    // Controls, by what they show.
     AutoSizeLabel* ProductName = nullptr;
     AutoSizeLabel* Version = nullptr;
     StretchedPicture* ProgramIcon = nullptr;

@@ -41,7 +41,7 @@ struct Control {
     Face face = Face::Window;
 };
 
-// The window definition, in its order.
+// The window's layout table, in its order of controls.
 const Control kControls[] = {
     {&TOKRightDlg::Bevel1, "Bevel1", 62, 64, 197, 153, ""},
     {&TOKRightDlg::Label1, "Label1", 12, 16, 298, 32, "Geriausių Penketukas", Face::Title},
@@ -143,10 +143,10 @@ bool isWindowed(const Slot& slot)
 
 }  // namespace
 
-TOKRightDlg::TOKRightDlg(BestFiveVariables& variables, QWidget* owner) : QDialog(owner), v_(variables)
+TOKRightDlg::TOKRightDlg(BestFiveVariables& variables, QWidget* owner)
+    : FixedDialog(owner, QStringLiteral("Geriausi"), kClientSize), v_(variables)
 {
     setObjectName("OKRightDlg");
-    SetDialogFrame(*this, QStringLiteral("Geriausi"), kClientSize);
     buildControls();
     // A name too wide for its column is drawn at its size and cut before the
     // first letter that would reach where the points begin, so it never hides
@@ -252,21 +252,17 @@ void TOKRightDlg::Button2Click()
 
 void TOKRightDlg::keyPressEvent(QKeyEvent* event)
 {
-    // No default and no cancel button: Enter and Escape do nothing here.
+    // No default button either: Enter does nothing here.
     const int key = event->key();
-    if (event->matches(QKeySequence::Cancel) || key == Qt::Key_Return || key == Qt::Key_Enter) {
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
         event->accept();
         return;
     }
-    QDialog::keyPressEvent(event);
+    FixedDialog::keyPressEvent(event);
 }
 
-void TOKRightDlg::showEvent(QShowEvent* event)
+void TOKRightDlg::shownByProgram()
 {
-    QDialog::showEvent(event);
-    if (event->spontaneous())
-        return;
-    CentreOnScreen(*this);
     focusFirstInTabOrder();
 }
 

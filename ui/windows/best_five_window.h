@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QDialog>
-
 #include "results/best_five.h"
 #include "results/best_five_files.h"
+#include "ui/toolkit/dialog_frame.h"
 #include "ui/toolkit/name_box.h"
 
 class QPushButton;
@@ -20,19 +19,19 @@ class EtchedFrame;
 // Escape; the close box closes without writing. The rules are those of
 // results/best_five*.h; the window shows the variables it is given, which
 // outlive it.
-class TOKRightDlg : public QDialog {
+class TOKRightDlg : public FixedDialog {
     Q_OBJECT
 
 public:
     explicit TOKRightDlg(BestFiveVariables& variables, QWidget* owner = nullptr);
     static constexpr QSize kClientSize{322, 272};
 
-    // Event handlers of the window definition.
+    // What the window's creation and its two buttons call.
     void forumas();       // creation
     void button1click();  // "Gerai"
     void Button2Click();  // "Panaikinti penketuką"
 
-    // Controls, by their names in the window definition, in its order.
+    // Controls, in the order of the window's layout table.
     EtchedFrame* Bevel1 = nullptr;
     AutoSizeLabel* Label1 = nullptr;
     AutoSizeLabel* Label2 = nullptr;
@@ -70,7 +69,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
-    void showEvent(QShowEvent* event) override;
+    void shownByProgram() override;
 
 private:
     void buildControls();

@@ -29,7 +29,7 @@ public:
         hide();
     }
 
-    // The cell's place in definition pixels.
+    // The cell's place in 1x pixels.
     void surround(const QRect& cell)
     {
         Place(*this, cell.adjusted(-1, -1, 1, 1));
@@ -40,7 +40,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override
     {
-        // Each ring a definition pixel wide.
+        // Each ring a 1x pixel wide.
         PaintEnlarged(*this, [](QPainter& painter, const QRect& all) {
             const auto ring = [&](int inset, QColor colour) {
                 const QRect r = all.adjusted(inset, inset, -inset, -inset);
@@ -100,7 +100,7 @@ bool BoardCursor::eventFilter(QObject* watched, QEvent* event)
             row_ = it->row;
             column_ = it->column;
         }
-        hide();
+        hideFrame();
         return false;
     }
     if (event->type() != QEvent::KeyPress || watched != &board_.boardWindow())
@@ -155,7 +155,7 @@ void BoardCursor::moveTo(int row, int column)
     QAccessible::updateAccessibility(&focus);
 }
 
-void BoardCursor::hide()
+void BoardCursor::hideFrame()
 {
     frame_->hide();
 }

@@ -35,7 +35,7 @@ protected:
 private:
     bool keyPressed(int key);
     void moveTo(int row, int column);
-    void hide();
+    void hideFrame();
 
     BoardView& board_;
     QWidget* frame_;

@@ -11,9 +11,8 @@ namespace vinkora {
 // One card cell of the main window. The numbering does not run row by row,
 // and cells 19 and 39 are a pixel wider than the others.
 struct CellEntry {
-    int number;                // 1 to 48: Image<number>, Board[number]
-    std::string_view image;    // the image control's name
-    std::string_view handler;  // its click handler
+    int number;              // 1 to 48, and its entry of the board
+    std::string_view image;  // the cell control's object name
     int left, top, width, height;
     int row, column;
 };

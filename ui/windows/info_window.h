@@ -2,26 +2,25 @@
 #pragma once
 
 #include <QColor>
-#include <QDialog>
 #include <QRect>
 #include <QSize>
+
+#include "ui/toolkit/dialog_frame.h"
 
 class QFrame;
 class QPushButton;
 
 namespace vinkora {
 
-// What the help and about windows share: a fixed dialog frame whose title
-// bar has only the close box, a place in the middle of the screen each time
-// it is shown, the "Gerai" button and the etched frame around the text.
-// "Gerai" is the default button and the only control that takes the focus,
-// so Enter and Space press it; there is no cancel button, so Escape does
-// nothing. Closing hides the window; whoever made it destroys it.
-class InfoWindow : public QDialog {
+// What the help and about windows share besides the fixed dialog: the
+// "Gerai" button and the etched frame around the text. "Gerai" is the
+// default button and the only control that takes the focus, so Enter and
+// Space press it. Closing hides the window; whoever made it destroys it.
+class InfoWindow : public FixedDialog {
     Q_OBJECT
 
 public:
-    // Controls, by their names in the window definitions, in their order.
+    // Controls, in the order of the windows' layout tables.
     QPushButton* OKBtn = nullptr;
     QFrame* Bevel1 = nullptr;
 
@@ -40,8 +39,6 @@ protected:
 
     void setBackground(QColor colour);
 
-    void keyPressEvent(QKeyEvent* event) override;
-    void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:

@@ -41,7 +41,7 @@ const QColor kGreen{0, 128, 0};
 const QColor kRed{255, 0, 0};
 const QColor kBlack{0, 0, 0};
 
-// The status row, the bar and the top line of the window definition.
+// The status row, the bar and the top line: the window's layout table.
 constexpr QRect kLabel2{0, 0, 54, 41};
 constexpr QRect kSpeedButton1{55, 1, 89, 40};
 constexpr QRect kLabel1{144, 0, 9, 41};
@@ -232,11 +232,11 @@ const std::vector<Menu>& menuTree()
 
 void TForm1::buildMenu()
 {
-    for (const Menu& definition : menuTree()) {
-        QMenu* menu = menuBar()->addMenu(QString::fromUtf8(definition.caption));
-        menu->setObjectName(definition.name);
-        this->*definition.menu = menu;
-        for (const MenuItem& entry : definition.items) {
+    for (const Menu& top : menuTree()) {
+        QMenu* menu = menuBar()->addMenu(QString::fromUtf8(top.caption));
+        menu->setObjectName(top.name);
+        this->*top.menu = menu;
+        for (const MenuItem& entry : top.items) {
             if (std::string_view(entry.caption) == "-") {
                 this->*entry.item = menu->addSeparator();
                 continue;

@@ -25,8 +25,7 @@ class FaceButton;
 class PauseCover;
 
 // The main window: status row, bar, the 48 card cells, menu and timers.
-// Its handlers keep the names of the window definition; each one runs
-// through the default error handler's guard.
+// Each of its handlers runs through the default error handler's guard.
 class TForm1 : public QMainWindow, public BoardView, private BoardScreen, private WinActions {
     Q_OBJECT
 
@@ -44,7 +43,7 @@ public:
     TForm1(GameState& state, Services services, QWidget* parent = nullptr);
     ~TForm1() override;
 
-    // Event handlers of the window definition.
+    // What the menu items, the face button, the cells and the timers call.
     void forumas();
     void Naujas1Click();
     void SpeedButton1Click();
@@ -59,7 +58,7 @@ public:
     void Timer2Timer();
     void Timer3Timer();
 
-    // Controls, by their names in the window definition.
+    // Controls, timers, players and menus.
     CellImage* Image(int cell) const override { return cells_[static_cast<std::size_t>(cell - 1)]; }
     AutoSizeLabel* Label1 = nullptr;
     AutoSizeLabel* Label2 = nullptr;

@@ -1,5 +1,5 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# The game's windows speak the definition's pixels: the zoom is the
+# The game's windows speak 1x pixels: the zoom is the
 # toolkit's. Fails on any source of ui/windows that scales a length by the
 # zoom itself (Zoomed(), the factor, a product with it, the device pixel
 # ratio) or uses the zoom for anything but telling it a window's size.

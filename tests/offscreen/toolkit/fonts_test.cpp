@@ -28,8 +28,8 @@ TEST(Fonts, LabelFontIsLiberationSerifBoldWithTimesMetrics)
     EXPECT_EQ(metrics.horizontalAdvance(QStringLiteral("25        ")), 108);
 }
 
-// MS Sans Serif's 13-pixel strike, crisp, with the widths the window
-// definitions give their labels.
+// MS Sans Serif's 13-pixel strike, crisp, with the widths the windows'
+// layout tables give their labels.
 TEST(Fonts, WindowFontIsTheBitmapMsSansSerifWithTheClassicWidths)
 {
     const QFont font = windowFont();

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The toolkit's controls at a zoom: places kept in definition pixels and
+// The toolkit's controls at a zoom: places kept in 1x pixels and
 // mapped by the factor, pictures and bitmap text in whole-pixel blocks.
 
 #include <QFrame>

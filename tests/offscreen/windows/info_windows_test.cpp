@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The help and about windows against their definitions: controls, texts byte
+// The help and about windows against their layout tables: controls, texts byte
 // for byte, places, fonts and colours, on the window itself and on what it
 // draws; the banner; a fresh window in the middle of the screen each time.
 

@@ -2,7 +2,7 @@
 #pragma once
 
 // The windows the help menu opens, each with its command: the one table
-// that the tests of the clock's pause, the keys and the definitions share.
+// that the tests of the clock's pause, the keys and the layout tables share.
 
 #include <QAction>
 #include <functional>
@@ -23,7 +23,7 @@ struct MenuWindow {
     const char* name;
     QAction* TForm1::*command;
     std::type_index kind;
-    // The help and about windows' definitions and a fresh window of each;
+    // The help and about windows' layout tables and a fresh window of each;
     // empty for the best five.
     std::function<ExpectedWindow()> definition;
     std::function<std::unique_ptr<InfoWindow>(QWidget* owner)> make;

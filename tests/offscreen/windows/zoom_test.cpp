@@ -251,7 +251,7 @@ TEST_P(Zoomed, AWholeGameIsWonByKeysAndTheReaderHearsTheSame)
     for (int cell = 1; cell <= kCellCount; ++cell) {
         const CellEntry& entry = CellTable[static_cast<std::size_t>(cell - 1)];
         rig.goTo(entry.row, entry.column);
-        // The frame round the cell, a definition pixel outside it.
+        // The frame round the cell, a 1x pixel outside it.
         const QWidget* frame = form.centralWidget()->findChild<QWidget*>(QStringLiteral("BoardCursor"));
         ASSERT_NE(frame, nullptr);
         EXPECT_EQ(frame->geometry(),
