@@ -20,16 +20,16 @@ namespace vinkora {
 
 namespace {
 
-// The factor in force, for the style: it draws while the zoom is being made.
-int currentFactor = 1;
-
 // Qt's own controls at a zoom: measured as at 1x and drawn as at 1x, in the
 // windows' bitmap font, then enlarged in whole pixels, so that a menu, a
 // button or a box is its 1x picture seen through a magnifier. Margins and
 // frames that Qt lays out from the metrics grow by the factor.
 class ZoomStyle final : public QProxyStyle {
 public:
-    explicit ZoomStyle(const QString& name) : QProxyStyle(name), plain_(QStyleFactory::create(name))
+    // The zoom owns its factor; the style reads it, even while the zoom is
+    // being made and Zoom::instance() is not yet there to ask.
+    ZoomStyle(const Zoom& zoom, const QString& name)
+        : QProxyStyle(name), zoom_(zoom), plain_(QStyleFactory::create(name))
     {
         plain_->setParent(this);
     }
@@ -140,7 +140,7 @@ public:
     }
 
 private:
-    static int factor() { return currentFactor; }
+    int factor() const { return zoom_.factor(); }
 
     // A rectangle of the zoomed layout in 1x pixels, rounded out.
     static QRect shrunk(const QRect& rect, int k)
@@ -204,6 +204,7 @@ private:
         painter.restore();
     }
 
+    const Zoom& zoom_;
     QStyle* plain_;
 };
 
@@ -271,7 +272,7 @@ Zoom& Zoom::instance()
 
 Zoom::Zoom()
 {
-    QApplication::setStyle(new ZoomStyle(QApplication::style()->name()));
+    QApplication::setStyle(new ZoomStyle(*this, QApplication::style()->name()));
     applyControlsFont();
 }
 
@@ -355,7 +356,7 @@ bool Zoom::setFactor(int factor)
         return false;
     if (factor == factor_)
         return true;
-    factor_ = currentFactor = factor;
+    factor_ = factor;
     applyControlsFont();
     emit rescaled(factor_);
     emit changed(factor_);
