@@ -213,18 +213,15 @@ QRect unzoomed(const QRect& geometry, int factor)
     return {geometry.topLeft() / factor, geometry.size() / factor};
 }
 
-// Where a control stands in definition pixels; applied again at each zoom.
+// Where a control stands in 1x pixels, the size it is held to and its
+// frame's lines: the one owner of these, which applies them again at each
+// zoom. A placed control is moved only through its place.
 class Placement final : public QObject {
 public:
     explicit Placement(QWidget& control) : QObject(&control), control_(control)
     {
         setObjectName(QStringLiteral("placement"));
-        connect(&Zoom::instance(), &Zoom::rescaled, this, [this](int factor) {
-            if (place && !placeHolds())
-                place = unzoomed(control_.geometry(), previous_);
-            previous_ = factor;
-            apply();
-        });
+        connect(&Zoom::instance(), &Zoom::rescaled, this, &Placement::apply);
     }
 
     static Placement* find(const QWidget& control)
@@ -241,15 +238,10 @@ public:
     std::optional<QSize> fixed;
     std::optional<int> lineWidth;
 
-    // Whoever set the control's geometry since we last did has the last word.
-    bool placeHolds() const { return place && control_.geometry() == applied_; }
-
     void apply()
     {
-        if (place) {
-            applied_ = Zoomed(*place);
-            control_.setGeometry(applied_);
-        }
+        if (place)
+            control_.setGeometry(Zoomed(*place));
         if (fixed)
             control_.setFixedSize(Zoomed(*fixed));
         if (auto* frame = qobject_cast<QFrame*>(&control_); frame && lineWidth)
@@ -258,8 +250,6 @@ public:
 
 private:
     QWidget& control_;
-    QRect applied_;
-    int previous_ = Zoom::instance().factor();
 };
 
 }  // namespace
@@ -400,8 +390,7 @@ void ResizePlace(QWidget& control, QSize size)
 QRect PlaceOf(const QWidget& control)
 {
     const Placement* placement = Placement::find(control);
-    return placement && placement->placeHolds() ? *placement->place
-                                                : unzoomed(control.geometry(), Zoom::instance().factor());
+    return placement && placement->place ? *placement->place : unzoomed(control.geometry(), Zoom::instance().factor());
 }
 
 void FixSize(QWidget& widget, QSize size)

@@ -72,7 +72,7 @@ QRect Zoomed(QRect rect);
 void Place(QWidget& control, const QRect& place);
 void MovePlace(QWidget& control, QPoint topLeft);
 void ResizePlace(QWidget& control, QSize size);
-// The place given, or for a control placed otherwise its geometry.
+// The place given, or for a control never placed its geometry unzoomed.
 QRect PlaceOf(const QWidget& control);
 // A window's or client area's fixed size in definition pixels.
 void FixSize(QWidget& widget, QSize size);

@@ -48,7 +48,7 @@ int differingPixels(const QImage& a, const QImage& b)
     return count;
 }
 
-TEST_F(ToolkitZoom, APlaceFollowsTheFactorAndAGeometrySetOtherwiseWins)
+TEST_F(ToolkitZoom, APlaceFollowsTheFactorAndOwnsTheControlsGeometry)
 {
     QWidget parent;
     QWidget placed(&parent);
@@ -60,15 +60,18 @@ TEST_F(ToolkitZoom, APlaceFollowsTheFactorAndAGeometrySetOtherwiseWins)
     EXPECT_EQ(PlaceOf(placed), QRect(10, 20, 30, 40));
     EXPECT_EQ(PlaceOf(other), QRect(2, 3, 4, 5)) << "never placed: its geometry at the zoom";
 
-    placed.setGeometry(2, 2, 20, 20);  // someone else's say, at 2x
-    EXPECT_EQ(PlaceOf(placed), QRect(1, 1, 10, 10));
     MovePlace(placed, {5, 5});
-    EXPECT_EQ(placed.geometry(), QRect(10, 10, 20, 20));
+    EXPECT_EQ(placed.geometry(), QRect(10, 10, 60, 80));
+    ResizePlace(placed, {7, 9});
+    EXPECT_EQ(placed.geometry(), QRect(10, 10, 14, 18));
+    // Moved behind its place's back, at the next zoom it stands at its place.
+    placed.setGeometry(1, 1, 3, 3);
+    EXPECT_EQ(PlaceOf(placed), QRect(5, 5, 7, 9));
     ASSERT_TRUE(Zoom::instance().setFactor(1));
-    EXPECT_EQ(placed.geometry(), QRect(5, 5, 10, 10));
+    EXPECT_EQ(placed.geometry(), QRect(5, 5, 7, 9));
 
     EXPECT_FALSE(Zoom::instance().setFactor(3)) << "the window would not fit";
-    EXPECT_EQ(placed.geometry(), QRect(5, 5, 10, 10));
+    EXPECT_EQ(placed.geometry(), QRect(5, 5, 7, 9));
 }
 
 TEST_F(ToolkitZoom, FixedSizesAndLineWidthsFollowTheFactor)
