@@ -407,14 +407,18 @@ void SetLineWidth(QFrame& frame, int width)
     placement.apply();
 }
 
-void PaintEnlarged(QWidget& control, const std::function<void(QPainter& painter, const QRect& plain)>& draw)
+QImage PlainPicture(const QWidget& control, const PlainDrawing& draw)
 {
     QImage picture(PlaceOf(control).size(), QImage::Format_ARGB32_Premultiplied);
     picture.fill(Qt::transparent);
-    {
-        QPainter painter(&picture);
-        draw(painter, picture.rect());
-    }
+    QPainter painter(&picture);
+    draw(painter, picture.rect());
+    return picture;
+}
+
+void PaintEnlarged(QWidget& control, const PlainDrawing& draw)
+{
+    const QImage picture = PlainPicture(control, draw);
     QPainter painter(&control);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter.drawImage(control.rect(), picture);
