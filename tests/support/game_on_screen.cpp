@@ -151,6 +151,22 @@ QRect GameOnScreen::cellRect(int cell) const
     return {client_ + QPoint(entry.left, entry.top) * block(), QSize(entry.width, entry.height) * block()};
 }
 
+bool GameOnScreen::caretBlinks(const std::function<QImage()>& grab, const QRect& area, int block,
+                               std::chrono::milliseconds limit)
+{
+    constexpr QRgb kInk = qRgb(0, 0, 0);
+    int changes = 0;
+    bool shown = showsCaret(grab(), area, kInk, block);
+    return waitFor(
+        [&] {
+            const bool now = showsCaret(grab(), area, kInk, block);
+            changes += now != shown;
+            shown = now;
+            return changes >= 4;
+        },
+        limit);
+}
+
 QRect GameOnScreen::centred(QSize client)
 {
     return {QPoint((kScreen.width() - client.width()) / 2, (kScreen.height() - client.height()) / 2), client};

@@ -91,6 +91,11 @@ public:
 
     // Polls every few milliseconds until done() or the time is up.
     static bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds limit);
+    // Watches a text caret in the area of the screens that `grab` takes, as
+    // showsCaret finds it: whether it went out and came back twice over
+    // within the time.
+    static bool caretBlinks(const std::function<QImage()>& grab, const QRect& area, int block,
+                            std::chrono::milliseconds limit);
 
     // The ids of the shown windows whose title matches the pattern.
     QStringList windowsTitled(const QString& pattern);

@@ -1,0 +1,53 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The best-five window's name box on a real X server, at 1x and at 3x: its
+// caret blinks, and a triple click then a typed letter replaces the name.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "support/game_on_screen.h"
+
+namespace vinkora::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr QSize kBestFiveClient{322, 272};
+// A result of 90 points enters the reset table first: the box on row 1.
+constexpr QRect kNameBoxOnRowOne{104, 96, 57, 21};
+constexpr QPoint kGeraiAtCentre{104 + 113 / 2, 232 + 25 / 2};
+
+class NameBoxOnX : public ::testing::TestWithParam<int> {};
+
+TEST_P(NameBoxOnX, ItsCaretBlinksAndATripleClickThenALetterReplacesTheName)
+{
+    const int zoom = GetParam();
+    GameOnScreen game(1, zoom);
+    ASSERT_EQ(game.start({QByteArray("90 100\r\n")}), "");
+    game.mainWindowKeys({"alt+p", "Right", "g"});  // "Parinktys", "Pagalba", "Geriausi"
+    const QPoint client = GameOnScreen::centred(kBestFiveClient).topLeft() * zoom;
+    const QRect box(client + kNameBoxOnRowOne.topLeft() * zoom, kNameBoxOnRowOne.size() * zoom);
+    const QRect text = box.adjusted(3 * zoom, 2 * zoom, -3 * zoom, -2 * zoom);
+    ASSERT_TRUE(GameOnScreen::waitFor([&] { return !game.windowsTitled("Geriausi").isEmpty(); }, 10s))
+        << "no best-five window";
+    game.type(QStringLiteral("Ona"));
+
+    // Out and back, twice over, in the three seconds of three blinks.
+    EXPECT_TRUE(GameOnScreen::caretBlinks([&] { return game.screen(); }, text, zoom, 3s)) << "the caret does not blink";
+
+    const QPoint onTheName = box.topLeft() + QPoint(8, 10) * zoom;
+    for (int click = 0; click < 3; ++click)
+        game.click(onTheName);
+    game.keys({"K"});
+    game.click(client + kGeraiAtCentre * zoom);
+    EXPECT_TRUE(GameOnScreen::waitFor([&] { return game.windowsTitled("Geriausi").isEmpty(); }, 10s));
+    EXPECT_TRUE(game.fileBytes("vinkora.bst").startsWith("K\r\n90\r\n100\r\n"))
+        << game.fileBytes("vinkora.bst").toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Zoom, NameBoxOnX, ::testing::Values(1, 3),
+                         [](const ::testing::TestParamInfo<int>& zoom) { return std::to_string(zoom.param) + "x"; });
+
+}  // namespace
+}  // namespace vinkora::testing
