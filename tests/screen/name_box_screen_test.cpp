@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The best-five window's name box on a real X server, at 1x and at 3x: its
-// caret blinks, and a triple click then a typed letter replaces the name.
+// caret blinks, a triple click then a typed letter replaces the name, and a
+// middle click pastes the screen's selection where the text is drawn.
 
 #include <gtest/gtest.h>
 
@@ -18,19 +19,35 @@ constexpr QSize kBestFiveClient{322, 272};
 constexpr QRect kNameBoxOnRowOne{104, 96, 57, 21};
 constexpr QPoint kGeraiAtCentre{104 + 113 / 2, 232 + 25 / 2};
 
-class NameBoxOnX : public ::testing::TestWithParam<int> {};
+// The game with a result waiting and the best-five window open on it, at a zoom.
+class NameBoxOnX : public ::testing::TestWithParam<int> {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(game.start({QByteArray("90 100\r\n")}), "");
+        game.mainWindowKeys({"alt+p", "Right", "g"});  // "Parinktys", "Pagalba", "Geriausi"
+        ASSERT_TRUE(GameOnScreen::waitFor([&] { return !game.windowsTitled("Geriausi").isEmpty(); }, 10s))
+            << "no best-five window";
+    }
+
+    // What "Gerai" wrote as the first name of the table.
+    QByteArray savedName()
+    {
+        game.click(client + kGeraiAtCentre * zoom);
+        EXPECT_TRUE(GameOnScreen::waitFor([&] { return game.windowsTitled("Geriausi").isEmpty(); }, 10s));
+        const QByteArray table = game.fileBytes("vinkora.bst");
+        return table.left(table.indexOf("\r\n"));
+    }
+
+    const int zoom = GetParam();
+    GameOnScreen game{1, zoom};
+    const QPoint client = GameOnScreen::centred(kBestFiveClient).topLeft() * zoom;
+    const QRect box{client + kNameBoxOnRowOne.topLeft() * zoom, kNameBoxOnRowOne.size() * zoom};
+};
 
 TEST_P(NameBoxOnX, ItsCaretBlinksAndATripleClickThenALetterReplacesTheName)
 {
-    const int zoom = GetParam();
-    GameOnScreen game(1, zoom);
-    ASSERT_EQ(game.start({QByteArray("90 100\r\n")}), "");
-    game.mainWindowKeys({"alt+p", "Right", "g"});  // "Parinktys", "Pagalba", "Geriausi"
-    const QPoint client = GameOnScreen::centred(kBestFiveClient).topLeft() * zoom;
-    const QRect box(client + kNameBoxOnRowOne.topLeft() * zoom, kNameBoxOnRowOne.size() * zoom);
     const QRect text = box.adjusted(3 * zoom, 2 * zoom, -3 * zoom, -2 * zoom);
-    ASSERT_TRUE(GameOnScreen::waitFor([&] { return !game.windowsTitled("Geriausi").isEmpty(); }, 10s))
-        << "no best-five window";
     game.type(QStringLiteral("Ona"));
 
     // Out and back, twice over, in the three seconds of three blinks.
@@ -40,10 +57,21 @@ TEST_P(NameBoxOnX, ItsCaretBlinksAndATripleClickThenALetterReplacesTheName)
     for (int click = 0; click < 3; ++click)
         game.click(onTheName);
     game.keys({"K"});
-    game.click(client + kGeraiAtCentre * zoom);
-    EXPECT_TRUE(GameOnScreen::waitFor([&] { return game.windowsTitled("Geriausi").isEmpty(); }, 10s));
-    EXPECT_TRUE(game.fileBytes("vinkora.bst").startsWith("K\r\n90\r\n100\r\n"))
-        << game.fileBytes("vinkora.bst").toStdString();
+    EXPECT_EQ(savedName(), "K");
+    EXPECT_TRUE(game.fileBytes("vinkora.bst").startsWith("K\r\n90\r\n100\r\n"));
+}
+
+TEST_P(NameBoxOnX, AMiddleClickPastesTheSelectionWhereTheTextIsDrawn)
+{
+    game.type(QStringLiteral("Ona"));
+    // A double click selects the word, and so the screen's selection.
+    const QPoint onTheName = box.topLeft() + QPoint(8, 10) * zoom;
+    game.click(onTheName);
+    game.click(onTheName);
+    // Just right of the text's left edge, 2 pixels of frame and 2 of margin
+    // in: before the first letter.
+    game.click(box.topLeft() + QPoint(4 * zoom + 1, 10 * zoom), 2);
+    EXPECT_EQ(savedName(), "OnaOna");
 }
 
 INSTANTIATE_TEST_SUITE_P(Zoom, NameBoxOnX, ::testing::Values(1, 3),

@@ -187,11 +187,12 @@ bool GameOnScreen::showsBack(int cell) const
                         std::nullopt, block());
 }
 
-void GameOnScreen::click(QPoint onScreen)
+void GameOnScreen::click(QPoint onScreen, int button)
 {
     // "click" waits 100 ms after the button; pressing and releasing does not.
-    xdotool(
-        {"mousemove", QString::number(onScreen.x()), QString::number(onScreen.y()), "mousedown", "1", "mouseup", "1"});
+    const QString pressed = QString::number(button);
+    xdotool({"mousemove", QString::number(onScreen.x()), QString::number(onScreen.y()), "mousedown", pressed, "mouseup",
+             pressed});
 }
 
 void GameOnScreen::clickCell(int cell)

@@ -79,7 +79,8 @@ public:
     std::optional<QString> faceOf(int cell) const;
     bool showsBack(int cell) const;
 
-    void click(QPoint onScreen);
+    // The left button pressed and released there, or another: 2 the middle.
+    void click(QPoint onScreen, int button = 1);
     void clickCell(int cell);
     // Each argument is one xdotool key name or chord, e.g. "alt+p", "Return",
     // sent to the window that has the keyboard.
