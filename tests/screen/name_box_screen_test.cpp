@@ -1,13 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The best-five window's name box on a real X server, at 1x and at 3x: its
 // caret blinks, a triple click then a typed letter replaces the name, and a
-// middle click pastes the screen's selection where the text is drawn.
+// middle click pastes the screen's selection and a drag moves the selected
+// text where the text is drawn.
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <optional>
 
 #include "support/game_on_screen.h"
+#include "support/pixels.h"
 
 namespace vinkora::testing {
 namespace {
@@ -18,6 +21,7 @@ constexpr QSize kBestFiveClient{322, 272};
 // A result of 90 points enters the reset table first: the box on row 1.
 constexpr QRect kNameBoxOnRowOne{104, 96, 57, 21};
 constexpr QPoint kGeraiAtCentre{104 + 113 / 2, 232 + 25 / 2};
+constexpr QRgb kInk = qRgb(0, 0, 0);
 
 // The game with a result waiting and the best-five window open on it, at a zoom.
 class NameBoxOnX : public ::testing::TestWithParam<int> {
@@ -72,6 +76,20 @@ TEST_P(NameBoxOnX, AMiddleClickPastesTheSelectionWhereTheTextIsDrawn)
     // in: before the first letter.
     game.click(box.topLeft() + QPoint(4 * zoom + 1, 10 * zoom), 2);
     EXPECT_EQ(savedName(), "OnaOna");
+}
+
+TEST_P(NameBoxOnX, SelectedTextDraggedMovesWhereItIsDropped)
+{
+    game.type(QStringLiteral("Ona Rita"));
+    // The caret after the name shows where "Rita" ends; it is taken by the keys.
+    std::optional<int> end;
+    const QRect text = box.adjusted(3 * zoom, 2 * zoom, -3 * zoom, -2 * zoom);
+    ASSERT_TRUE(
+        GameOnScreen::waitFor([&] { return (end = caretColumn(game.screen(), text, kInk, zoom)).has_value(); }, 3s));
+    game.keys({"ctrl+shift+Left"});
+    // From the "a" of "Rita" to before "Ona".
+    game.drag({*end - 3 * zoom, box.top() + 10 * zoom}, box.topLeft() + QPoint(4 * zoom + 1, 10 * zoom));
+    EXPECT_EQ(savedName(), "RitaOna ");
 }
 
 INSTANTIATE_TEST_SUITE_P(Zoom, NameBoxOnX, ::testing::Values(1, 3),

@@ -195,6 +195,16 @@ void GameOnScreen::click(QPoint onScreen, int button)
              pressed});
 }
 
+void GameOnScreen::drag(QPoint from, QPoint to)
+{
+    const auto at = [](QPoint point) { return QStringList{QString::number(point.x()), QString::number(point.y())}; };
+    // A drag starts once the pointer has moved a few pixels; the program
+    // under it takes a moment to begin it.
+    xdotool(QStringList{"mousemove"} + at(from) + QStringList{"mousedown", "1", "mousemove"} +
+            at(from + QPoint(10, 0)) + QStringList{"sleep", "0.3", "mousemove"} + at((from + to) / 2) +
+            QStringList{"sleep", "0.2", "mousemove"} + at(to) + QStringList{"sleep", "0.3", "mouseup", "1"});
+}
+
 void GameOnScreen::clickCell(int cell)
 {
     click(cellRect(cell).center());

@@ -81,6 +81,9 @@ public:
 
     // The left button pressed and released there, or another: 2 the middle.
     void click(QPoint onScreen, int button = 1);
+    // The left button pressed at one place, the pointer moved on to the
+    // other in a few steps, and the button let go there.
+    void drag(QPoint from, QPoint to);
     void clickCell(int cell);
     // Each argument is one xdotool key name or chord, e.g. "alt+p", "Return",
     // sent to the window that has the keyboard.

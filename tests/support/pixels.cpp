@@ -44,7 +44,7 @@ bool allOf(const QImage& screen, const QRect& area, QRgb colour)
     return true;
 }
 
-bool showsCaret(const QImage& screen, const QRect& area, QRgb ink, int block)
+std::optional<int> caretColumn(const QImage& screen, const QRect& area, QRgb ink, int block)
 {
     const QRect inside = area & screen.rect();
     for (int x = inside.left(); x <= inside.right(); ++x) {
@@ -52,10 +52,15 @@ bool showsCaret(const QImage& screen, const QRect& area, QRgb ink, int block)
         for (int y = inside.top(); y <= inside.bottom(); ++y) {
             run = screen.pixel(x, y) == ink ? run + 1 : 0;
             if (run >= 13 * block)
-                return true;
+                return x;
         }
     }
-    return false;
+    return std::nullopt;
+}
+
+bool showsCaret(const QImage& screen, const QRect& area, QRgb ink, int block)
+{
+    return caretColumn(screen, area, ink, block).has_value();
 }
 
 std::optional<double> inkShare(QRgb pixel, QRgb background, QRgb ink, int tolerance)

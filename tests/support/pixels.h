@@ -22,9 +22,10 @@ bool showsGlyph(const QImage& screen, const QRect& area, const QImage& picture, 
 // Whether every pixel of the area is the colour.
 bool allOf(const QImage& screen, const QRect& area, QRgb colour);
 
-// Whether the area shows a text caret: a column of the ink as tall as a
-// line of the windows' text, 13 of the game's pixels of `block` screen
-// pixels, which no letter of theirs is.
+// Where the area shows a text caret: the left edge of a column of the ink
+// as tall as a line of the windows' text, 13 of the game's pixels of
+// `block` screen pixels, which no letter of theirs is.
+std::optional<int> caretColumn(const QImage& screen, const QRect& area, QRgb ink, int block);
 bool showsCaret(const QImage& screen, const QRect& area, QRgb ink, int block);
 
 // How far a pixel lies from the background towards the ink, from 0 to 1,
