@@ -151,6 +151,22 @@ QRect GameOnScreen::cellRect(int cell) const
     return {client_ + QPoint(entry.left, entry.top) * block(), QSize(entry.width, entry.height) * block()};
 }
 
+bool GameOnScreen::caretBlinks(const std::function<QImage()>& grab, const QRect& area, int block,
+                               std::chrono::milliseconds limit)
+{
+    constexpr QRgb kInk = qRgb(0, 0, 0);
+    int changes = 0;
+    bool shown = showsCaret(grab(), area, kInk, block);
+    return waitFor(
+        [&] {
+            const bool now = showsCaret(grab(), area, kInk, block);
+            changes += now != shown;
+            shown = now;
+            return changes >= 4;
+        },
+        limit);
+}
+
 QRect GameOnScreen::centred(QSize client)
 {
     return {QPoint((kScreen.width() - client.width()) / 2, (kScreen.height() - client.height()) / 2), client};
@@ -171,11 +187,22 @@ bool GameOnScreen::showsBack(int cell) const
                         std::nullopt, block());
 }
 
-void GameOnScreen::click(QPoint onScreen)
+void GameOnScreen::click(QPoint onScreen, int button)
 {
     // "click" waits 100 ms after the button; pressing and releasing does not.
-    xdotool(
-        {"mousemove", QString::number(onScreen.x()), QString::number(onScreen.y()), "mousedown", "1", "mouseup", "1"});
+    const QString pressed = QString::number(button);
+    xdotool({"mousemove", QString::number(onScreen.x()), QString::number(onScreen.y()), "mousedown", pressed, "mouseup",
+             pressed});
+}
+
+void GameOnScreen::drag(QPoint from, QPoint to)
+{
+    const auto at = [](QPoint point) { return QStringList{QString::number(point.x()), QString::number(point.y())}; };
+    // A drag starts once the pointer has moved a few pixels; the program
+    // under it takes a moment to begin it.
+    xdotool(QStringList{"mousemove"} + at(from) + QStringList{"mousedown", "1", "mousemove"} +
+            at(from + QPoint(10, 0)) + QStringList{"sleep", "0.3", "mousemove"} + at((from + to) / 2) +
+            QStringList{"sleep", "0.2", "mousemove"} + at(to) + QStringList{"sleep", "0.3", "mouseup", "1"});
 }
 
 void GameOnScreen::clickCell(int cell)

@@ -79,7 +79,11 @@ public:
     std::optional<QString> faceOf(int cell) const;
     bool showsBack(int cell) const;
 
-    void click(QPoint onScreen);
+    // The left button pressed and released there, or another: 2 the middle.
+    void click(QPoint onScreen, int button = 1);
+    // The left button pressed at one place, the pointer moved on to the
+    // other in a few steps, and the button let go there.
+    void drag(QPoint from, QPoint to);
     void clickCell(int cell);
     // Each argument is one xdotool key name or chord, e.g. "alt+p", "Return",
     // sent to the window that has the keyboard.
@@ -91,6 +95,11 @@ public:
 
     // Polls every few milliseconds until done() or the time is up.
     static bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds limit);
+    // Watches a text caret in the area of the screens that `grab` takes, as
+    // showsCaret finds it: whether it went out and came back twice over
+    // within the time.
+    static bool caretBlinks(const std::function<QImage()>& grab, const QRect& area, int block,
+                            std::chrono::milliseconds limit);
 
     // The ids of the shown windows whose title matches the pattern.
     QStringList windowsTitled(const QString& pattern);

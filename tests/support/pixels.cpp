@@ -44,6 +44,25 @@ bool allOf(const QImage& screen, const QRect& area, QRgb colour)
     return true;
 }
 
+std::optional<int> caretColumn(const QImage& screen, const QRect& area, QRgb ink, int block)
+{
+    const QRect inside = area & screen.rect();
+    for (int x = inside.left(); x <= inside.right(); ++x) {
+        int run = 0;
+        for (int y = inside.top(); y <= inside.bottom(); ++y) {
+            run = screen.pixel(x, y) == ink ? run + 1 : 0;
+            if (run >= 13 * block)
+                return x;
+        }
+    }
+    return std::nullopt;
+}
+
+bool showsCaret(const QImage& screen, const QRect& area, QRgb ink, int block)
+{
+    return caretColumn(screen, area, ink, block).has_value();
+}
+
 std::optional<double> inkShare(QRgb pixel, QRgb background, QRgb ink, int tolerance)
 {
     const int b[] = {qRed(background), qGreen(background), qBlue(background)};

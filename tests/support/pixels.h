@@ -22,6 +22,12 @@ bool showsGlyph(const QImage& screen, const QRect& area, const QImage& picture, 
 // Whether every pixel of the area is the colour.
 bool allOf(const QImage& screen, const QRect& area, QRgb colour);
 
+// Where the area shows a text caret: the left edge of a column of the ink
+// as tall as a line of the windows' text, 13 of the game's pixels of
+// `block` screen pixels, which no letter of theirs is.
+std::optional<int> caretColumn(const QImage& screen, const QRect& area, QRgb ink, int block);
+bool showsCaret(const QImage& screen, const QRect& area, QRgb ink, int block);
+
 // How far a pixel lies from the background towards the ink, from 0 to 1,
 // when it is a blend of the two as anti-aliased text is: each channel within
 // `tolerance` of the blend. None when it is not, or the two are one colour.

@@ -100,10 +100,11 @@ void AutoSizeLabel::fitToText()
 
 void AutoSizeLabel::paintEvent(QPaintEvent*)
 {
-    QPainter painter(this);
-    const QSize size = PlaceOf(*this).size();
     const int ascent = fontMetrics().ascent();
     if (!isBitmapFont(font())) {
+        // A scalable font is drawn at the zoom's size, not enlarged.
+        QPainter painter(this);
+        const QSize size = PlaceOf(*this).size();
         painter.fillRect(rect(), background_);
         painter.scale(width() / qreal(size.width()), height() / qreal(size.height()));
         painter.setPen(text_);
@@ -112,11 +113,9 @@ void AutoSizeLabel::paintEvent(QPaintEvent*)
         return;
     }
     // Qt draws a bitmap font at its own strike whatever the scale: draw it
-    // at its 1x size, then enlarge the pixels.
-    QImage text(size, QImage::Format_ARGB32_Premultiplied);
-    text.fill(background_);
-    {
-        QPainter pen(&text);
+    // at 1x, then enlarge the pixels.
+    PaintEnlarged(*this, [&](QPainter& pen, const QRect& plain) {
+        pen.fillRect(plain, background_);
         pen.setPen(text_);
         pen.setFont(font());
         if (!drawnTwice()) {
@@ -126,8 +125,7 @@ void AutoSizeLabel::paintEvent(QPaintEvent*)
                 for (const int dx : {0, 1})
                     pen.drawText(QPoint(edges_[static_cast<std::size_t>(i)] + dx, ascent), shown_[i]);
         }
-    }
-    painter.drawImage(rect(), text);
+    });
 }
 
 void AutoSizeLabel::changeEvent(QEvent* event)

@@ -50,11 +50,7 @@ void CellImage::click()
 void CellImage::paintEvent(QPaintEvent*)
 {
     // Painted the same enabled or not: the game shows a taken card as it is.
-    // At a zoom, in whole-pixel blocks: no smoothing.
-    QPainter painter(this);
-    const int factor = Zoom::instance().factor();
-    painter.scale(factor, factor);
-    painter.drawImage(QPoint(0, 0), picture_);
+    PaintEnlarged(*this, [this](QPainter& painter, const QRect&) { painter.drawImage(QPoint(0, 0), picture_); });
 }
 
 void CellImage::mousePressEvent(QMouseEvent* event)

@@ -35,9 +35,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override
     {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-        painter.drawImage(rect(), icon_);
+        PaintEnlarged(*this, [this](QPainter& painter, const QRect& plain) { painter.drawImage(plain, icon_); });
     }
 
 private:

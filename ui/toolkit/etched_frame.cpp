@@ -15,18 +15,15 @@ EtchedFrame::EtchedFrame(QWidget* parent) : QFrame(parent)
 
 void EtchedFrame::paintEvent(QPaintEvent*)
 {
-    QPainter painter(this);
-    const int line = Zoomed(1);
-    const auto outline = [&](const QRect& box, const QColor& colour) {
-        painter.fillRect(box.left(), box.top(), box.width(), line, colour);
-        painter.fillRect(box.left(), box.bottom() - line + 1, box.width(), line, colour);
-        painter.fillRect(box.left(), box.top(), line, box.height(), colour);
-        painter.fillRect(box.right() - line + 1, box.top(), line, box.height(), colour);
-    };
-    const QRect all = rect();
-    // The light box a line in and down, the dark one over it a line up.
-    outline(all.adjusted(line, line, 0, 0), palette().color(QPalette::Light));
-    outline(all.adjusted(0, 0, -line, -line), palette().color(QPalette::Dark));
+    PaintEnlarged(*this, [this](QPainter& painter, const QRect& all) {
+        const auto outline = [&](const QRect& box, const QColor& colour) {
+            painter.setPen(colour);
+            painter.drawRect(box.adjusted(0, 0, -1, -1));
+        };
+        // The light box a line in and down, the dark one over it a line up.
+        outline(all.adjusted(1, 1, 0, 0), palette().color(QPalette::Light));
+        outline(all.adjusted(0, 0, -1, -1), palette().color(QPalette::Dark));
+    });
 }
 
 }  // namespace vinkora

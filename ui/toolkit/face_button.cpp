@@ -116,18 +116,14 @@ void FaceButton::paintEvent(QPaintEvent* event)
     }
     // The raised face as it is at 1x, enlarged: Qt's own at the zoom would
     // keep its lines a pixel thin.
-    QStyleOptionButton option;
-    initStyleOption(&option);
-    option.rect = QRect(QPoint(0, 0), PlaceOf(*this).size());
-    option.iconSize = shown_.size();
-    option.icon = shown_.isNull() ? QIcon() : QIcon(QPixmap::fromImage(shown_));
-    QImage face(option.rect.size(), QImage::Format_ARGB32_Premultiplied);
-    face.fill(Qt::transparent);
-    {
-        QPainter painter(&face);
+    PaintEnlarged(*this, [this](QPainter& painter, const QRect& plain) {
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        option.rect = plain;
+        option.iconSize = shown_.size();
+        option.icon = shown_.isNull() ? QIcon() : QIcon(QPixmap::fromImage(shown_));
         PlainStyle(*this).drawControl(QStyle::CE_PushButton, &option, &painter, this);
-    }
-    QPainter(this).drawImage(rect(), face);
+    });
 }
 
 const QImage& FaceButton::glyph() const

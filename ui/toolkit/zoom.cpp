@@ -20,16 +20,16 @@ namespace vinkora {
 
 namespace {
 
-// The factor in force, for the style: it draws while the zoom is being made.
-int currentFactor = 1;
-
 // Qt's own controls at a zoom: measured as at 1x and drawn as at 1x, in the
 // windows' bitmap font, then enlarged in whole pixels, so that a menu, a
 // button or a box is its 1x picture seen through a magnifier. Margins and
 // frames that Qt lays out from the metrics grow by the factor.
 class ZoomStyle final : public QProxyStyle {
 public:
-    explicit ZoomStyle(const QString& name) : QProxyStyle(name), plain_(QStyleFactory::create(name))
+    // The zoom owns its factor; the style reads it, even while the zoom is
+    // being made and Zoom::instance() is not yet there to ask.
+    ZoomStyle(const Zoom& zoom, const QString& name)
+        : QProxyStyle(name), zoom_(zoom), plain_(QStyleFactory::create(name))
     {
         plain_->setParent(this);
     }
@@ -140,7 +140,7 @@ public:
     }
 
 private:
-    static int factor() { return currentFactor; }
+    int factor() const { return zoom_.factor(); }
 
     // A rectangle of the zoomed layout in 1x pixels, rounded out.
     static QRect shrunk(const QRect& rect, int k)
@@ -204,6 +204,7 @@ private:
         painter.restore();
     }
 
+    const Zoom& zoom_;
     QStyle* plain_;
 };
 
@@ -212,18 +213,15 @@ QRect unzoomed(const QRect& geometry, int factor)
     return {geometry.topLeft() / factor, geometry.size() / factor};
 }
 
-// Where a control stands in 1x pixels; applied again at each zoom.
+// Where a control stands in 1x pixels, the size it is held to and its
+// frame's lines: the one owner of these, which applies them again at each
+// zoom. A placed control is moved only through its place.
 class Placement final : public QObject {
 public:
     explicit Placement(QWidget& control) : QObject(&control), control_(control)
     {
         setObjectName(QStringLiteral("placement"));
-        connect(&Zoom::instance(), &Zoom::rescaled, this, [this](int factor) {
-            if (place && !placeHolds())
-                place = unzoomed(control_.geometry(), previous_);
-            previous_ = factor;
-            apply();
-        });
+        connect(&Zoom::instance(), &Zoom::rescaled, this, &Placement::apply);
     }
 
     static Placement* find(const QWidget& control)
@@ -240,15 +238,10 @@ public:
     std::optional<QSize> fixed;
     std::optional<int> lineWidth;
 
-    // Whoever set the control's geometry since we last did has the last word.
-    bool placeHolds() const { return place && control_.geometry() == applied_; }
-
     void apply()
     {
-        if (place) {
-            applied_ = Zoomed(*place);
-            control_.setGeometry(applied_);
-        }
+        if (place)
+            control_.setGeometry(Zoomed(*place));
         if (fixed)
             control_.setFixedSize(Zoomed(*fixed));
         if (auto* frame = qobject_cast<QFrame*>(&control_); frame && lineWidth)
@@ -257,8 +250,6 @@ public:
 
 private:
     QWidget& control_;
-    QRect applied_;
-    int previous_ = Zoom::instance().factor();
 };
 
 }  // namespace
@@ -271,7 +262,7 @@ Zoom& Zoom::instance()
 
 Zoom::Zoom()
 {
-    QApplication::setStyle(new ZoomStyle(QApplication::style()->name()));
+    QApplication::setStyle(new ZoomStyle(*this, QApplication::style()->name()));
     applyControlsFont();
 }
 
@@ -355,7 +346,7 @@ bool Zoom::setFactor(int factor)
         return false;
     if (factor == factor_)
         return true;
-    factor_ = currentFactor = factor;
+    factor_ = factor;
     applyControlsFont();
     emit rescaled(factor_);
     emit changed(factor_);
@@ -399,8 +390,7 @@ void ResizePlace(QWidget& control, QSize size)
 QRect PlaceOf(const QWidget& control)
 {
     const Placement* placement = Placement::find(control);
-    return placement && placement->placeHolds() ? *placement->place
-                                                : unzoomed(control.geometry(), Zoom::instance().factor());
+    return placement && placement->place ? *placement->place : unzoomed(control.geometry(), Zoom::instance().factor());
 }
 
 void FixSize(QWidget& widget, QSize size)
@@ -417,14 +407,18 @@ void SetLineWidth(QFrame& frame, int width)
     placement.apply();
 }
 
-void PaintEnlarged(QWidget& control, const std::function<void(QPainter& painter, const QRect& plain)>& draw)
+QImage PlainPicture(const QWidget& control, const PlainDrawing& draw)
 {
     QImage picture(PlaceOf(control).size(), QImage::Format_ARGB32_Premultiplied);
     picture.fill(Qt::transparent);
-    {
-        QPainter painter(&picture);
-        draw(painter, picture.rect());
-    }
+    QPainter painter(&picture);
+    draw(painter, picture.rect());
+    return picture;
+}
+
+void PaintEnlarged(QWidget& control, const PlainDrawing& draw)
+{
+    const QImage picture = PlainPicture(control, draw);
     QPainter painter(&control);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter.drawImage(control.rect(), picture);

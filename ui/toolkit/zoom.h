@@ -72,16 +72,21 @@ QRect Zoomed(QRect rect);
 void Place(QWidget& control, const QRect& place);
 void MovePlace(QWidget& control, QPoint topLeft);
 void ResizePlace(QWidget& control, QSize size);
-// The place given, or for a control placed otherwise its geometry.
+// The place given, or for a control never placed its geometry unzoomed.
 QRect PlaceOf(const QWidget& control);
 // A window's or client area's fixed size in 1x pixels.
 void FixSize(QWidget& widget, QSize size);
 // A frame's line width in 1x pixels.
 void SetLineWidth(QFrame& frame, int width);
 
-// Paints a control as `draw` paints it at 1x, on a transparent ground the
-// size of its place, enlarged in whole pixels.
-void PaintEnlarged(QWidget& control, const std::function<void(QPainter& painter, const QRect& plain)>& draw);
+// How a control draws its 1x picture into `plain`, its place at 1x.
+using PlainDrawing = std::function<void(QPainter& painter, const QRect& plain)>;
+// The control's 1x picture as `draw` paints it, on a transparent ground.
+QImage PlainPicture(const QWidget& control, const PlainDrawing& draw);
+// Paints a control as its 1x picture enlarged in whole pixels: the one way
+// a control of ours shows at a zoom, and at 1x too, so that every zoom
+// shows the same picture.
+void PaintEnlarged(QWidget& control, const PlainDrawing& draw);
 
 // A picture stretched to `size` without smoothing, each pixel the picture's
 // pixel under its middle, in the format of the windows' backing store.

@@ -24,11 +24,10 @@ void StretchedPicture::setPicture(const QImage& picture)
 
 void StretchedPicture::paintEvent(QPaintEvent*)
 {
-    // Stretched at its 1x size, then enlarged in whole pixels: at
-    // a zoom it shows just as at 1x, only bigger.
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter.drawImage(rect(), StretchedPlainly(picture_, PlaceOf(*this).size()));
+    // Stretched to its place at 1x; the zoom enlarges that.
+    PaintEnlarged(*this, [this](QPainter& painter, const QRect& plain) {
+        painter.drawImage(plain.topLeft(), StretchedPlainly(picture_, plain.size()));
+    });
 }
 
 namespace {

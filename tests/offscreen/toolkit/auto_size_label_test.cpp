@@ -7,6 +7,7 @@
 #include "picture_files.h"
 #include "ui/toolkit/auto_size_label.h"
 #include "ui/toolkit/fonts.h"
+#include "ui/toolkit/zoom.h"
 
 namespace vinkora::testing {
 namespace {
@@ -29,7 +30,7 @@ TEST_P(LabelWidthTest, FollowsTheTextKeepingLeftEdgeAndHeight)
 {
     AutoSizeLabel label;
     label.setFont(labelFont());
-    label.setGeometry(kPlace);
+    Place(label, kPlace);
     label.setCaption(QString::fromUtf8(GetParam().caption));
     EXPECT_EQ(label.caption(), QString::fromUtf8(GetParam().caption));
     EXPECT_EQ(label.geometry(), QRect(kPlace.topLeft(), QSize(GetParam().width, kPlace.height())));
@@ -43,7 +44,7 @@ INSTANTIATE_TEST_SUITE_P(InLabelFont, LabelWidthTest,
 TEST(AutoSizeLabel, MeasuresAgainWhenTheFontChanges)
 {
     AutoSizeLabel label;
-    label.setGeometry(kPlace);
+    Place(label, kPlace);
     label.setFont(windowFont());
     label.setCaption(QStringLiteral("25"));
     EXPECT_EQ(label.width(), QFontMetrics(windowFont()).horizontalAdvance(QStringLiteral("25")));
@@ -58,7 +59,7 @@ TEST(AutoSizeLabel, PaintsTheBackgroundWholeAndTheTextFromTheTopLeft)
 {
     AutoSizeLabel label;
     label.setFont(labelFont());
-    label.setGeometry(kPlace);
+    Place(label, kPlace);
     label.setColours(Qt::red, Qt::black);
     label.setCaption(QStringLiteral("25 "));
 
@@ -93,7 +94,7 @@ TEST(AutoSizeLabel, PaintsAnEmptyCaptionAsASpaceOfBackground)
 {
     AutoSizeLabel label;
     label.setFont(labelFont());
-    label.setGeometry(kPlace);
+    Place(label, kPlace);
     label.setColours(Qt::red, Qt::black);
     label.setCaption({});
     const QImage shown = rendered(label);
@@ -116,14 +117,14 @@ TEST(AutoSizeLabel, ShowsOnlyTheWholeLettersThatFitItsRoom)
         for (const int room : {three, three + 1, three + 5}) {
             AutoSizeLabel label;
             label.setFont(font);
-            label.setGeometry(kPlace);
+            Place(label, kPlace);
             label.setCaption(QStringLiteral("ŽMWMW"));
             label.setRoom(room);
             EXPECT_EQ(label.caption(), QStringLiteral("ŽMWMW")) << room;
             EXPECT_EQ(label.width(), three) << room;
             AutoSizeLabel head;
             head.setFont(font);
-            head.setGeometry(kPlace);
+            Place(head, kPlace);
             head.setCaption(QStringLiteral("ŽMW"));
             EXPECT_TRUE(sameImage(rendered(label), rendered(head))) << room;
         }

@@ -3,7 +3,11 @@
 // mapped by the factor, pictures and bitmap text in whole-pixel blocks.
 
 #include <QFrame>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
+#include <QMimeData>
 #include <QPushButton>
+#include <QStyleHints>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -48,7 +52,7 @@ int differingPixels(const QImage& a, const QImage& b)
     return count;
 }
 
-TEST_F(ToolkitZoom, APlaceFollowsTheFactorAndAGeometrySetOtherwiseWins)
+TEST_F(ToolkitZoom, APlaceFollowsTheFactorAndOwnsTheControlsGeometry)
 {
     QWidget parent;
     QWidget placed(&parent);
@@ -60,15 +64,18 @@ TEST_F(ToolkitZoom, APlaceFollowsTheFactorAndAGeometrySetOtherwiseWins)
     EXPECT_EQ(PlaceOf(placed), QRect(10, 20, 30, 40));
     EXPECT_EQ(PlaceOf(other), QRect(2, 3, 4, 5)) << "never placed: its geometry at the zoom";
 
-    placed.setGeometry(2, 2, 20, 20);  // someone else's say, at 2x
-    EXPECT_EQ(PlaceOf(placed), QRect(1, 1, 10, 10));
     MovePlace(placed, {5, 5});
-    EXPECT_EQ(placed.geometry(), QRect(10, 10, 20, 20));
+    EXPECT_EQ(placed.geometry(), QRect(10, 10, 60, 80));
+    ResizePlace(placed, {7, 9});
+    EXPECT_EQ(placed.geometry(), QRect(10, 10, 14, 18));
+    // Moved behind its place's back, at the next zoom it stands at its place.
+    placed.setGeometry(1, 1, 3, 3);
+    EXPECT_EQ(PlaceOf(placed), QRect(5, 5, 7, 9));
     ASSERT_TRUE(Zoom::instance().setFactor(1));
-    EXPECT_EQ(placed.geometry(), QRect(5, 5, 10, 10));
+    EXPECT_EQ(placed.geometry(), QRect(5, 5, 7, 9));
 
     EXPECT_FALSE(Zoom::instance().setFactor(3)) << "the window would not fit";
-    EXPECT_EQ(placed.geometry(), QRect(5, 5, 10, 10));
+    EXPECT_EQ(placed.geometry(), QRect(5, 5, 7, 9));
 }
 
 TEST_F(ToolkitZoom, FixedSizesAndLineWidthsFollowTheFactor)
@@ -153,6 +160,8 @@ struct NameBoxInAWindow {
         FixSize(window, {100, 50});
         Place(box, {10, 10, 57, 21});
         window.show();
+        window.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
         box.setFocus();
         box.setText(name);
     }
@@ -228,6 +237,145 @@ TEST_F(ToolkitZoom, TheNameBoxShowsSelectedTextInTheSelectionsOwnColour)
         }
     EXPECT_GT(letters, 10) << "the letters in the highlighted text colour";
     EXPECT_EQ(unreadable, 0) << "no letter in the plain text colour on the highlight";
+}
+
+// Whether the picture, at a zoom of `k`, shows a caret at the 1x rectangle:
+// a column of the text's colour as tall as a line, which no letter is.
+bool showsCaretAt(const QImage& picture, const QRect& caret, int k, QRgb ink)
+{
+    const QRect drawn(caret.topLeft() * k, caret.size() * k);
+    for (int y = drawn.top(); y <= drawn.bottom(); ++y)
+        for (int x = drawn.left(); x <= drawn.right(); ++x)
+            if (picture.pixel(x, y) != ink)
+                return false;
+    return true;
+}
+
+TEST_F(ToolkitZoom, TheNameBoxsCaretBlinksAndShowsAgainAsItMoves)
+{
+    const int flash = QGuiApplication::styleHints()->cursorFlashTime();
+    QGuiApplication::styleHints()->setCursorFlashTime(200);
+    NameBoxInAWindow rig(QStringLiteral("Ona"));
+    NameBox& box = rig.box;
+    const QRgb ink = box.palette().color(QPalette::Text).rgba();
+    for (const int k : {1, 2}) {
+        SCOPED_TRACE(k);
+        ASSERT_TRUE(Zoom::instance().setFactor(k));
+        ASSERT_TRUE(showsCaretAt(box.grab().toImage(), box.plainCaret(), k, ink)) << "shown as the zoom changes";
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return !showsCaretAt(box.grab().toImage(), box.plainCaret(), k, ink); }, 2000))
+            << "it goes out";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return showsCaretAt(box.grab().toImage(), box.plainCaret(), k, ink); }, 2000))
+            << "and comes back";
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return !showsCaretAt(box.grab().toImage(), box.plainCaret(), k, ink); }, 2000));
+        QTest::keyClick(&box, Qt::Key_Left);
+        EXPECT_TRUE(showsCaretAt(box.grab().toImage(), box.plainCaret(), k, ink)) << "shown at once where it moved";
+        EXPECT_EQ(differingPixels(box.grab().toImage(), enlarged(box.plainPicture(), k)), 0);
+        box.end(false);
+    }
+    box.clearFocus();
+    EXPECT_FALSE(showsCaretAt(box.grab().toImage(), box.plainCaret(), 2, ink)) << "no caret without the keys";
+    QGuiApplication::styleHints()->setCursorFlashTime(flash);
+}
+
+TEST_F(ToolkitZoom, ATripleClickOnTheNameBoxTakesTheWholeNameAndALetterReplacesIt)
+{
+    for (const int k : {1, 2}) {
+        SCOPED_TRACE(k);
+        NameBoxInAWindow rig(QStringLiteral("Ona Rita"));
+        NameBox& box = rig.box;
+        ASSERT_TRUE(Zoom::instance().setFactor(k));
+        const QPoint onRita = (after(box, 5) + after(box, 6)) / 2;
+        QTest::mouseDClick(&box, Qt::LeftButton, {}, onRita);
+        ASSERT_EQ(box.selectedText(), "Rita");
+        QTest::mouseClick(&box, Qt::LeftButton, {}, onRita);
+        EXPECT_EQ(box.selectedText(), "Ona Rita") << "the third click";
+        QTest::keyClick(&box, Qt::Key_K);
+        EXPECT_EQ(box.text(), "k");
+
+        // A third click long after the second is a click.
+        box.setText(QStringLiteral("Ona Rita"));
+        QTest::mouseDClick(&box, Qt::LeftButton, {}, onRita);
+        QTest::qWait(QApplication::doubleClickInterval() + 50);
+        QTest::mouseClick(&box, Qt::LeftButton, {}, after(box, 2));
+        EXPECT_FALSE(box.hasSelectedText());
+        EXPECT_EQ(box.cursorPosition(), 2);
+    }
+}
+
+TEST_F(ToolkitZoom, TextDroppedOrPastedOnTheNameBoxLandsWhereItsTextIsDrawn)
+{
+    NameBoxInAWindow rig(QStringLiteral("Ona Rita"));
+    NameBox& box = rig.box;
+    ASSERT_TRUE(Zoom::instance().setFactor(2));
+    QMimeData dropped;
+    dropped.setText(QStringLiteral("Ž"));
+    const QPoint there = after(box, 3);
+    QDragEnterEvent enter(there, Qt::CopyAction, &dropped, Qt::LeftButton, {});
+    QApplication::sendEvent(&box, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDragMoveEvent move(there, Qt::CopyAction, &dropped, Qt::LeftButton, {});
+    QApplication::sendEvent(&box, &move);
+    EXPECT_EQ(box.cursorPosition(), 3) << "the caret shows where it would land";
+    QDropEvent drop(there, Qt::CopyAction, &dropped, Qt::LeftButton, {});
+    QApplication::sendEvent(&box, &drop);
+    EXPECT_EQ(box.text(), "OnaŽ Rita");
+    EXPECT_EQ(box.selectedText(), "Ž");
+
+    // A middle click sets the caret where the screen's selection is pasted.
+    QTest::mousePress(&box, Qt::MiddleButton, {}, after(box, 1));
+    EXPECT_EQ(box.cursorPosition(), 1);
+    QTest::mouseRelease(&box, Qt::MiddleButton, {}, after(box, 1));
+}
+
+// What an input method composes shows at the caret, underlined, before it
+// joins the name; the caret it asks for is where the caret is drawn.
+TEST_F(ToolkitZoom, TheNameBoxShowsComposedTextAndTellsTheInputMethodWhereItsCaretIs)
+{
+    for (const int k : {1, 2}) {
+        SCOPED_TRACE(k);
+        ASSERT_TRUE(Zoom::instance().setFactor(k));
+        NameBoxInAWindow rig(QStringLiteral("Žana"));
+        NameBox& box = rig.box;
+        const QRgb ink = box.palette().color(QPalette::Text).rgba();
+        const QFontMetrics metrics(windowFont());
+        // The caret the input method is told of is where it is drawn.
+        const auto caretAsDrawn = [&] {
+            QInputMethodQueryEvent query(Qt::ImCursorRectangle);
+            QApplication::sendEvent(&box, &query);
+            const QRect asked = query.value(Qt::ImCursorRectangle).toRect();
+            EXPECT_EQ(asked.size(), QSize(1, metrics.height()) * k);
+            EXPECT_TRUE(showsCaretAt(box.grab().toImage(), QRect(asked.topLeft() / k, asked.size() / k), k, ink));
+            return asked;
+        };
+        box.setCursorPosition(2);
+        QInputMethodEvent compose(QStringLiteral("ab"), {{QInputMethodEvent::Cursor, 1, 1, {}}});
+        QApplication::sendEvent(&box, &compose);
+        EXPECT_EQ(box.text(), "Žana") << "not yet in the name";
+        const QImage shown = box.plainPicture();
+        EXPECT_EQ(differingPixels(box.grab().toImage(), enlarged(shown, k)), 0);
+        const QRect composingCaret = caretAsDrawn();
+
+        QInputMethodEvent commit;
+        commit.setCommitString(QStringLiteral("ab"));
+        QApplication::sendEvent(&box, &commit);
+        EXPECT_EQ(box.text(), "Žaabna");
+        EXPECT_NE(caretAsDrawn(), composingCaret) << "after the whole of it";
+        box.setCursorPosition(3);
+        EXPECT_EQ(caretAsDrawn(), composingCaret);
+        // What was composed showed as the name shows it now, underlined.
+        const QImage typed = box.plainPicture();
+        const int underline = box.plainCaret().top() + metrics.ascent() + 1;
+        int differing = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                if (shown.pixel(x, y) != typed.pixel(x, y)) {
+                    ++differing;
+                    EXPECT_EQ(y, underline) << "only the underline is more, at " << x;
+                }
+        EXPECT_EQ(differing, metrics.horizontalAdvance(QStringLiteral("ab")) - 1) << "the caret crosses it";
+    }
 }
 
 }  // namespace

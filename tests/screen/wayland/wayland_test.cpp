@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The staged game as a native Wayland client on a headless sway: the main
 // window at its size and as Xvfb shows it, fixed; cards turned by the
-// pointer and by keys; the board covered by the pause; every menu opened by Alt and its access key; a name
-// typed into the best-five window.
+// pointer and by keys; the board covered by the pause; every menu opened by
+// Alt and its access key; a name typed into the best-five window, and its
+// caret blinking.
 
 #include <gtest/gtest.h>
 
@@ -265,6 +266,39 @@ TEST_F(Wayland, TheBestFiveWindowTakesATypedName)
         << game.fileBytes("vinkora.bst").toStdString();
     EXPECT_EQ(game.fileBytes("vinkora.dat"), QByteArray());
 }
+
+// The name box at 1x and at 3x: its caret blinks, and a triple click then a
+// typed letter replaces the name.
+class WaylandNameBox : public ::testing::TestWithParam<int> {};
+
+TEST_P(WaylandNameBox, ItsCaretBlinksAndATripleClickThenALetterReplacesTheName)
+{
+    const int zoom = GetParam();
+    GameOnWayland game(zoom);
+    START_OR_SKIP(game, {QByteArray("90 100\r\n")});
+    game.keys(kAltP + QStringList{"-k", "Right", "-k", "g"});  // "Parinktys", "Pagalba", "Geriausi"
+    std::optional<SwayServer::Window> bestFive;
+    ASSERT_TRUE(GameOnScreen::waitFor([&] { return (bestFive = game.window("Geriausi")).has_value(); }, 10s))
+        << "no best-five window";
+    // 90 points enter the reset table first: the box on row 1.
+    const QRect box(bestFive->rect.topLeft() + QPoint(104, 96) * zoom, QSize(57, 21) * zoom);
+    const QRect text = box.adjusted(3 * zoom, 2 * zoom, -3 * zoom, -2 * zoom);
+    game.keys({"Ona"});
+
+    // Out and back, twice over, in the three seconds of three blinks.
+    EXPECT_TRUE(GameOnScreen::caretBlinks([&] { return game.screen(); }, text, zoom, 3s)) << "the caret does not blink";
+
+    for (int click = 0; click < 3; ++click)
+        game.click(box.topLeft() + QPoint(8, 10) * zoom);
+    game.keys({"K"});
+    game.click(bestFive->rect.topLeft() + QPoint(104 + 113 / 2, 232 + 25 / 2) * zoom);  // "Gerai"
+    EXPECT_TRUE(GameOnScreen::waitFor([&] { return !game.window("Geriausi").has_value(); }, 10s));
+    EXPECT_TRUE(game.fileBytes("vinkora.bst").startsWith("K\r\n90\r\n100\r\n"))
+        << game.fileBytes("vinkora.bst").toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Zoom, WaylandNameBox, ::testing::Values(1, 3),
+                         [](const ::testing::TestParamInfo<int>& zoom) { return std::to_string(zoom.param) + "x"; });
 
 }  // namespace
 }  // namespace vinkora::testing
