@@ -4,6 +4,7 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QStringList>
+#include <cstdio>
 
 namespace vinkora {
 
@@ -11,7 +12,7 @@ namespace {
 
 const QString kBitmapSans = QStringLiteral("MS Sans Serif");
 const QString kScalableSans = QStringLiteral("Liberation Sans");
-// Debian's fonts-wine keeps it outside fontconfig's folders.
+// Where Debian's fonts-wine keeps it, outside fontconfig's folders.
 constexpr const char* kBitmapSansFile = "/usr/share/wine/fonts/ms_sans_serif.ttf";
 // The character height that the font's 13-pixel strike draws.
 constexpr int kBitmapSansHeight = 11;
@@ -31,13 +32,23 @@ QFont font(const QStringList& families, int pixelSize, QFont::Weight weight, QFo
     return font;
 }
 
+// Looked for by family wherever fontconfig finds fonts (the system's
+// folders, $XDG_DATA_HOME/fonts), then in fonts-wine's own folder. Missing,
+// it is said once on standard error, not in a box: the game plays on with
+// Liberation Sans, only wider.
 bool hasBitmapSans()
 {
     static const bool found = [] {
         if (QFontDatabase::hasFamily(kBitmapSans) && !QFontDatabase::isScalable(kBitmapSans))
             return true;
-        return QFontDatabase::addApplicationFont(QString::fromLatin1(kBitmapSansFile)) >= 0 &&
-               QFontDatabase::hasFamily(kBitmapSans);
+        if (QFontDatabase::addApplicationFont(QString::fromLatin1(kBitmapSansFile)) >= 0 &&
+            QFontDatabase::hasFamily(kBitmapSans))
+            return true;
+        std::fputs(
+            "vinkora: the font MS Sans Serif is not installed, the windows use Liberation Sans: "
+            "install the package fonts-wine\n",
+            stderr);
+        return false;
     }();
     return found;
 }
