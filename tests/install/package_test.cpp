@@ -287,7 +287,7 @@ void startFromDesktopEntry(const QString& desktopEntry, const QString& games, co
     const QImage screen = x.grab();
     // The desktop ties the window to its entry by the window's class.
     const QString windowClass = entry.value("StartupWMClass");
-    const Ran found = run("xdotool", {"search", "--class", "^" + windowClass + "$"}, env, 10000);
+    const Ran found = run(QStringLiteral(VINKORA_XDOTOOL), {"search", "--class", "^" + windowClass + "$"}, env, 10000);
     EXPECT_EQ(found.exitCode, 0) << "no window of the class \"" << windowClass.toStdString() << "\"";
     game.kill();
     game.waitForFinished(5000);
@@ -371,9 +371,9 @@ TEST(Package, InstalledWithDpkgItStartsFromItsDesktopEntryAndIsRemovedAgain)
     const QString before = packageStatus();
     if (!before.isEmpty() && !before.startsWith("un"))
         GTEST_SKIP() << "vinkora is already installed here (" << before.toStdString() << "); it is not ours to replace";
-    for (const char* path : {"/usr/games/vinkora", "/usr/lib/games/vinkora", "/usr/share/games/vinkora"}) {
+    for (const QString& path : {"/usr/" + kLauncher, "/usr/" + QFileInfo(kGame).path(), "/usr/" + kData}) {
         if (QFileInfo::exists(path))
-            GTEST_SKIP() << path << " exists without the package; it is not ours to replace";
+            GTEST_SKIP() << path.toStdString() << " exists without the package; it is not ours to replace";
     }
 
     Ran installed;
@@ -390,8 +390,8 @@ TEST(Package, InstalledWithDpkgItStartsFromItsDesktopEntryAndIsRemovedAgain)
         startFromDesktopEntry("/usr/" + kDesktopEntry, "/usr/" + kGamesDir, "/usr/" + kData);
     }
     EXPECT_TRUE(packageStatus().isEmpty() || packageStatus().startsWith("un")) << packageStatus().toStdString();
-    EXPECT_FALSE(QFileInfo::exists("/usr/games/vinkora"));
-    EXPECT_FALSE(QFileInfo::exists("/usr/share/games/vinkora"));
+    EXPECT_FALSE(QFileInfo::exists("/usr/" + kLauncher));
+    EXPECT_FALSE(QFileInfo::exists("/usr/" + kData));
 }
 
 }  // namespace
