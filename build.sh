@@ -15,7 +15,7 @@ cd "$(dirname "$0")"
 
 packages=(
   cmake g++ make pkg-config
-  qt6-base-dev qt6-base-dev-tools
+  qt6-base-dev qt6-base-dev-tools libfontconfig-dev
   libsdl2-dev libsdl2-mixer-dev libfluidsynth-dev timgm6mb-soundfont fluidsynth
   fonts-liberation2 fonts-wine
   libgtest-dev libgmock-dev

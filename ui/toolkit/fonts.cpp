@@ -5,6 +5,7 @@
 #include <QFontInfo>
 #include <QStringList>
 #include <cstdio>
+#include <fontconfig/fontconfig.h>
 
 namespace vinkora {
 
@@ -32,18 +33,50 @@ QFont font(const QStringList& families, int pixelSize, QFont::Weight weight, QFo
     return font;
 }
 
-// Looked for by family wherever fontconfig finds fonts (the system's
-// folders, $XDG_DATA_HOME/fonts), then in fonts-wine's own folder. Missing,
-// it is said once on standard error, not in a box: the game plays on with
-// Liberation Sans, only wider.
+// The file of the family's bitmap face in the folders fontconfig reads (the
+// system's, $XDG_DATA_HOME/fonts); empty when none has it. Read from each
+// folder's cache, not asked of fontconfig's lists: Debian's configuration
+// rejects bitmap fonts from those (70-no-bitmaps.conf).
+QString bitmapFontFile(const QString& family)
+{
+    QString file;
+    FcConfig* config = FcConfigGetCurrent();
+    FcStrList* folders = FcConfigGetFontDirs(config);
+    const QByteArray name = family.toUtf8();
+    while (const FcChar8* folder = folders && file.isEmpty() ? FcStrListNext(folders) : nullptr) {
+        FcCache* cache = FcDirCacheRead(folder, FcFalse, config);
+        FcFontSet* fonts = cache ? FcCacheCopySet(cache) : nullptr;
+        for (int i = 0; fonts && i < fonts->nfont && file.isEmpty(); ++i) {
+            FcChar8* found = nullptr;
+            FcBool scalable = FcTrue;
+            FcChar8* path = nullptr;
+            if (FcPatternGetString(fonts->fonts[i], FC_FAMILY, 0, &found) == FcResultMatch &&
+                name == reinterpret_cast<const char*>(found) &&
+                FcPatternGetBool(fonts->fonts[i], FC_SCALABLE, 0, &scalable) == FcResultMatch && !scalable &&
+                FcPatternGetString(fonts->fonts[i], FC_FILE, 0, &path) == FcResultMatch)
+                file = QString::fromUtf8(reinterpret_cast<const char*>(path));
+        }
+        if (fonts)
+            FcFontSetDestroy(fonts);
+        if (cache)
+            FcDirCacheUnload(cache);
+    }
+    if (folders)
+        FcStrListDone(folders);
+    return file;
+}
+
+// Found by family in fontconfig's folders, else in fonts-wine's own, and
+// loaded from its file. Missing, it is said once on standard error, not in
+// a box: the game plays on with Liberation Sans, only wider.
 bool hasBitmapSans()
 {
     static const bool found = [] {
-        if (QFontDatabase::hasFamily(kBitmapSans) && !QFontDatabase::isScalable(kBitmapSans))
-            return true;
-        if (QFontDatabase::addApplicationFont(QString::fromLatin1(kBitmapSansFile)) >= 0 &&
-            QFontDatabase::hasFamily(kBitmapSans))
-            return true;
+        for (const QString& file : {bitmapFontFile(kBitmapSans), QString::fromLatin1(kBitmapSansFile)}) {
+            if (!file.isEmpty() && QFontDatabase::addApplicationFont(file) >= 0 &&
+                QFontDatabase::hasFamily(kBitmapSans))
+                return true;
+        }
         std::fputs(
             "vinkora: the font MS Sans Serif is not installed, the windows use Liberation Sans: "
             "install the package fonts-wine\n",
