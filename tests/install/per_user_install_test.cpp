@@ -19,6 +19,7 @@ namespace {
 TEST(PerUserInstall, StartsFromItsDesktopEntryAsAPlainUser)
 {
     VINKORA_SKIP_WITHOUT_TOOL(VINKORA_SETPRIV, "setpriv");
+    VINKORA_SKIP_WITHOUT_TOOL(VINKORA_XVFB, "Xvfb");
     VINKORA_SKIP_WITHOUT_TOOL(VINKORA_XDOTOOL, "xdotool");
     // In /tmp, which uid 65534 may pass through, whatever TMPDIR says.
     std::string folder = "/tmp/vinkora-home-XXXXXX";
