@@ -76,7 +76,7 @@ TEST_F(InstalledTreeTest, DesktopEntryIsValidAndRunsTheLauncher)
     for (const char* key : {"Name", "Name[lt]", "Comment", "Comment[lt]", "Keywords", "Keywords[lt]"})
         EXPECT_FALSE(entry.value(key).isEmpty()) << key;
     EXPECT_EQ(entry.value("Icon"), VINKORA_APP_ID);
-    // Exec is looked up on the PATH, which has the games folder on Debian.
+    // Exec is looked up on the PATH, which has the launcher's folder: /usr/games on Debian, bin/ elsewhere.
     const QString exec = entry.value("Exec");
     EXPECT_EQ(QStandardPaths::findExecutable(exec, {tree->path(kGamesDir)}), tree->path(kLauncher))
         << exec.toStdString();
