@@ -21,6 +21,11 @@ TEST(PerUserInstall, StartsFromItsDesktopEntryAsAPlainUser)
     VINKORA_SKIP_WITHOUT_TOOL(VINKORA_SETPRIV, "setpriv");
     VINKORA_SKIP_WITHOUT_TOOL(VINKORA_XVFB, "Xvfb");
     VINKORA_SKIP_WITHOUT_TOOL(VINKORA_XDOTOOL, "xdotool");
+    // The folders are chosen by the prefix configured: a build for /usr has
+    // Debian's, whose games/ no per-user PATH has.
+    if (kGamesDir != "bin")
+        GTEST_SKIP() << "configured with the launcher in " VINKORA_INSTALL_GAMESDIR
+                        "/ (as for /usr): a per-user install is configured for its own prefix";
     // In /tmp, which uid 65534 may pass through, whatever TMPDIR says.
     std::string folder = "/tmp/vinkora-home-XXXXXX";
     ASSERT_NE(::mkdtemp(folder.data()), nullptr);
