@@ -22,7 +22,7 @@ packages=(
   xvfb xauth xdotool sox libxcb1-dev
   at-spi2-core dbus python3-pyatspi
   sway wtype grim libwayland-dev libwayland-bin qt6-wayland
-  desktop-file-utils appstream dpkg-dev lintian man-db
+  desktop-file-utils appstream dpkg-dev debhelper lintian man-db
   clang-format clang-tidy
 )
 
