@@ -6,10 +6,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "support/board_on_screen.h"
 #include "support/game_on_screen.h"
 #include "support/test_tools.h"
 
@@ -94,26 +96,35 @@ TEST(MenusAtAZoom, EachPopupIsItsPlainPictureEnlarged)
     }
 }
 
+const QString kFontsWineFile = QStringLiteral("/usr/share/wine/fonts/ms_sans_serif.ttf");
+
+// A command that runs the program after it with the file hidden from it, a
+// /dev/null bound over it in a mount namespace of its own (as root; else in
+// a user namespace too).
+QStringList hiding(const QString& file)
+{
+    return {QStringLiteral(VINKORA_UNSHARE),
+            ::geteuid() == 0 ? "-m" : "-rm",
+            "--propagation",
+            "private",
+            "sh",
+            "-c",
+            "mount --bind /dev/null \"$1\" && shift && exec \"$@\"",
+            "sh",
+            file};
+}
+
 // MS Sans Serif where fontconfig finds a player's own fonts, and not where
 // Debian's fonts-wine keeps it (that file hidden from the game by a private
 // mount namespace): the menus are drawn as with the system's font, pixel
 // for pixel. With neither, they are not, which shows the hiding works.
 TEST(MenusWithTheFontOfThePlayer, AreDrawnAsWithTheSystemsFont)
 {
-    const QString system = QStringLiteral("/usr/share/wine/fonts/ms_sans_serif.ttf");
+    const QString& system = kFontsWineFile;
     VINKORA_SKIP_WITHOUT_TOOL(VINKORA_UNSHARE, "unshare");
     if (!QFileInfo(system).isFile())
         GTEST_SKIP() << system.toStdString() << " is not installed (fonts-wine)";
-    // As root a mount namespace of its own; otherwise in a user namespace too.
-    const QStringList hidden{QStringLiteral(VINKORA_UNSHARE),
-                             ::geteuid() == 0 ? "-m" : "-rm",
-                             "--propagation",
-                             "private",
-                             "sh",
-                             "-c",
-                             "mount --bind /dev/null \"$1\" && shift && exec \"$@\"",
-                             "sh",
-                             system};
+    const QStringList hidden = hiding(system);
     std::string fault;
     const std::vector<QImage> withTheSystemsFont = menusAt(1, fault);
     ASSERT_EQ(fault, "");
@@ -138,6 +149,41 @@ TEST(MenusWithTheFontOfThePlayer, AreDrawnAsWithTheSystemsFont)
     ASSERT_EQ(fault, "");
     ASSERT_EQ(withoutIt.size(), std::size_t(kMenus));
     EXPECT_NE(withoutIt[0], withTheSystemsFont[0]) << "the font was not hidden";
+}
+
+// Without MS Sans Serif anywhere, the game says so in one line on standard
+// error that names the package to install, and shows its board: no box.
+TEST(WithoutTheWindowFont, OneLineOnStandardErrorNamesItsPackageAndNoBoxShows)
+{
+    VINKORA_SKIP_WITHOUT_TOOL(VINKORA_UNSHARE, "unshare");
+    if (!QFileInfo(kFontsWineFile).isFile())
+        GTEST_SKIP() << kFontsWineFile.toStdString() << " is not installed (fonts-wine)";
+    XServer server;
+    ASSERT_FALSE(server.display().isEmpty()) << "Xvfb did not start";
+    QTemporaryDir folder;
+    ASSERT_EQ(StageGame(folder.filePath("game"), {}), "");
+    QProcessEnvironment environment = server.environment();
+    ASSERT_EQ(MakeGameEnvironment(environment, 1), "");
+    environment.insert("XDG_DATA_HOME", folder.filePath("nothing"));
+    environment.insert("XDG_CACHE_HOME", folder.filePath("cache"));
+    QProcess game;
+    game.setProcessEnvironment(environment);
+    game.setWorkingDirectory(folder.filePath("game"));
+    const QStringList command = hiding(kFontsWineFile) << folder.filePath("game/vinkora");
+    game.start(command.front(), command.mid(1));
+    ASSERT_TRUE(game.waitForStarted(5000));
+    const XScreen x(server.display());
+    const QImage back = stagedPicture("knopka.bmp");
+    const bool shown = GameOnScreen::waitFor([&] { return findClient(x, back).has_value(); }, std::chrono::seconds(10));
+    const QStringList titles = x.titles();
+    game.kill();
+    game.waitForFinished(5000);
+    EXPECT_TRUE(shown) << "no board";
+    EXPECT_EQ(titles, QStringList{"Vinkora"}) << "a box besides the main window";
+    const QStringList lines = QString::fromLocal8Bit(game.readAllStandardError()).split('\n');
+    EXPECT_EQ(lines.filter("MS Sans Serif"),
+              QStringList{"vinkora: the font MS Sans Serif is not installed, the windows use Liberation Sans: "
+                          "install the package fonts-wine"});
 }
 
 }  // namespace
