@@ -15,14 +15,14 @@ cd "$(dirname "$0")"
 
 packages=(
   cmake g++ make pkg-config
-  qt6-base-dev qt6-base-dev-tools
+  qt6-base-dev qt6-base-dev-tools libfontconfig-dev
   libsdl2-dev libsdl2-mixer-dev libfluidsynth-dev timgm6mb-soundfont fluidsynth
   fonts-liberation2 fonts-wine
   libgtest-dev libgmock-dev
   xvfb xauth xdotool sox libxcb1-dev
   at-spi2-core dbus python3-pyatspi
   sway wtype grim libwayland-dev libwayland-bin qt6-wayland
-  desktop-file-utils appstream dpkg-dev lintian man-db
+  desktop-file-utils appstream dpkg-dev debhelper lintian man-db
   clang-format clang-tidy
 )
 
@@ -59,17 +59,19 @@ case "${1:-}" in
     ;;
   package)
     install_missing
-    build build -DVINKORA_TESTS=OFF -DVINKORA_DISTRIBUTION_FLAGS=ON
+    build build -DVINKORA_TESTS=OFF -DVINKORA_DISTRIBUTION_FLAGS=ON -DCMAKE_INSTALL_PREFIX=/usr
     cmake --build build --target deb
     ;;
   test)
     install_missing
-    build build-test -DVINKORA_WERROR=ON -DVINKORA_LINT=ON
+    # Every test runs here: a program the tests drive that is missing is a
+    # configure error, not a skip, and the package's tests are on.
+    build build-test -DVINKORA_WERROR=ON -DVINKORA_LINT=ON -DVINKORA_REQUIRE_ALL_TOOLS=ON -DVINKORA_PACKAGE_TESTS=ON
     run_tests build-test
     export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
     export LSAN_OPTIONS=suppressions=$PWD/tests/support/lsan.supp
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-    build build-asan -DVINKORA_WERROR=ON -DVINKORA_SANITIZE=ON
+    build build-asan -DVINKORA_WERROR=ON -DVINKORA_SANITIZE=ON -DVINKORA_REQUIRE_ALL_TOOLS=ON -DVINKORA_PACKAGE_TESTS=ON
     run_tests build-asan
     ;;
   fuzz)

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sound/synthesizer.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <dlfcn.h>
 #include <sys/stat.h>
 
@@ -44,17 +46,44 @@ void readSamplesOnThisThread()
 
 }  // namespace
 
-std::vector<std::string>& soundfontCandidates()
+std::vector<std::string> soundfontSearchPath(const char* dataDirs)
 {
     // Debian's timgm6mb-soundfont first, whatever the system's default: the
     // tune is balanced for it, and it is 6 MB where FluidR3 (which a machine
     // may well make the default) holds 148 MB in memory while it is loaded.
-    // Then the system's default and the usual places elsewhere.
-    static std::vector<std::string> candidates = {
-        "/usr/share/sounds/sf2/TimGM6mb.sf2",   "/usr/share/sounds/sf3/default-GM.sf3",
-        "/usr/share/sounds/sf2/default-GM.sf2", "/usr/share/sounds/sf2/FluidR3_GM.sf2",
-        "/usr/share/soundfonts/default.sf2",    "/usr/share/soundfonts/FluidR3_GM.sf2",
+    // Then the system's default and the usual names elsewhere.
+    static const char* const kNames[] = {
+        "sounds/sf2/TimGM6mb.sf2",   "sounds/sf3/default-GM.sf3", "sounds/sf2/default-GM.sf2",
+        "sounds/sf2/FluidR3_GM.sf2", "soundfonts/TimGM6mb.sf2",   "soundfonts/default.sf2",
+        "soundfonts/FluidR3_GM.sf2",
     };
+    const std::string path = dataDirs && *dataDirs ? dataDirs : "/usr/local/share:/usr/share";
+    std::vector<std::string> folders;
+    for (std::string::size_type start = 0; start <= path.size();) {
+        const std::string::size_type end = std::min(path.find(':', start), path.size());
+        std::string folder = path.substr(start, end - start);
+        while (folder.size() > 1 && folder.back() == '/')
+            folder.pop_back();
+        if (folder.starts_with('/'))
+            folders.push_back(folder == "/" ? std::string() : folder);
+        start = end + 1;
+    }
+    folders.emplace_back("/usr/share");  // whatever the search path says
+    std::vector<std::string> candidates;
+    for (const std::string& folder : folders) {
+        for (const char* name : kNames) {
+            std::string candidate = folder + "/" + name;
+            if (std::find(candidates.begin(), candidates.end(), candidate) == candidates.end())
+                candidates.push_back(std::move(candidate));
+        }
+    }
+    return candidates;
+}
+
+std::vector<std::string>& soundfontCandidates()
+{
+    // NOLINTNEXTLINE(concurrency-mt-unsafe): read once, before any thread of ours sets the environment
+    static std::vector<std::string> candidates = soundfontSearchPath(std::getenv("XDG_DATA_DIRS"));
     return candidates;
 }
 

@@ -23,8 +23,14 @@ private:
     fluid_synth_t* synth_;
 };
 
-// Where the General MIDI soundfont is looked for, the first one found taken.
-// Tests may change the list before the first tune.
+// Where the General MIDI soundfont is looked for, the first one found taken:
+// soundfontSearchPath of the environment's XDG_DATA_DIRS. Tests may change
+// the list before the first tune.
 std::vector<std::string>& soundfontCandidates();
+// The soundfonts looked for in each folder of a search path as XDG_DATA_DIRS
+// gives it (null or empty: /usr/local/share:/usr/share; relative folders
+// are passed over), in its order: each folder's sounds/sf2/ (Debian's) and
+// soundfonts/ (other systems'), then the fixed places of /usr/share.
+std::vector<std::string> soundfontSearchPath(const char* dataDirs);
 
 }  // namespace vinkora

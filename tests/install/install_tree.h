@@ -42,11 +42,14 @@ private:
     QString log_;
 };
 
-// Where an installed tree puts things, relative to its prefix.
-inline const QString kGamesDir = QStringLiteral("games");
-inline const QString kLauncher = QStringLiteral("games/vinkora");
-inline const QString kGame = QStringLiteral("lib/games/vinkora/vinkora");
-inline const QString kData = QStringLiteral("share/games/vinkora");
+// Where an installed tree puts things, relative to its prefix: the game's
+// own folders as this build was configured (games/, lib/games/vinkora/ and
+// share/games/vinkora/ for /usr; bin/, lib/vinkora/ and share/vinkora/ for
+// any other prefix).
+inline const QString kGamesDir = QStringLiteral(VINKORA_INSTALL_GAMESDIR);
+inline const QString kLauncher = QStringLiteral(VINKORA_INSTALL_GAMESDIR "/vinkora");
+inline const QString kGame = QStringLiteral(VINKORA_INSTALL_PROGRAMDIR "/vinkora");
+inline const QString kData = QStringLiteral(VINKORA_INSTALL_DATADIR);
 inline const QString kManPage = QStringLiteral("share/man/man6/vinkora.6.gz");
 inline const QString kCopyright = QStringLiteral("share/doc/vinkora/copyright");
 inline const QString kChangelog = QStringLiteral("share/doc/vinkora/changelog.gz");

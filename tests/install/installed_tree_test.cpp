@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "install/install_tree.h"
+#include "support/test_tools.h"
 
 namespace vinkora::testing {
 namespace {
@@ -68,10 +69,6 @@ TEST_F(InstalledTreeTest, HoldsTheLauncherTheGameItsDataAndTheDesktopFiles)
 
 TEST_F(InstalledTreeTest, DesktopEntryIsValidAndRunsTheLauncher)
 {
-    const Ran validated = run(QStringLiteral(VINKORA_DESKTOP_FILE_VALIDATE), {tree->path(kDesktopEntry)});
-    EXPECT_EQ(validated.exitCode, 0) << validated.output.toStdString();
-    EXPECT_EQ(validated.output.trimmed().toStdString(), "");  // not even a hint
-
     const QMap<QString, QString> entry = DesktopEntry(tree->path(kDesktopEntry));
     EXPECT_EQ(entry.value("Type"), "Application");
     EXPECT_EQ(entry.value("Categories"), "Game;LogicGame;");
@@ -79,10 +76,16 @@ TEST_F(InstalledTreeTest, DesktopEntryIsValidAndRunsTheLauncher)
     for (const char* key : {"Name", "Name[lt]", "Comment", "Comment[lt]", "Keywords", "Keywords[lt]"})
         EXPECT_FALSE(entry.value(key).isEmpty()) << key;
     EXPECT_EQ(entry.value("Icon"), VINKORA_APP_ID);
-    // Exec is looked up on the PATH, which has the games folder on Debian.
+    // Exec is looked up on the PATH, which has the launcher's folder: /usr/games on Debian, bin/ elsewhere.
     const QString exec = entry.value("Exec");
     EXPECT_EQ(QStandardPaths::findExecutable(exec, {tree->path(kGamesDir)}), tree->path(kLauncher))
         << exec.toStdString();
+
+    // Checked last: without the validator the rest still holds.
+    VINKORA_SKIP_WITHOUT_TOOL(VINKORA_DESKTOP_FILE_VALIDATE, "desktop-file-validate");
+    const Ran validated = run(QStringLiteral(VINKORA_DESKTOP_FILE_VALIDATE), {tree->path(kDesktopEntry)});
+    EXPECT_EQ(validated.exitCode, 0) << validated.output.toStdString();
+    EXPECT_EQ(validated.output.trimmed().toStdString(), "");  // not even a hint
 }
 
 // The releases as packaging/changelog lists them, newest first.
@@ -98,10 +101,6 @@ QStringList changelogVersions()
 
 TEST_F(InstalledTreeTest, MetainfoIsValidAndNamesTheDesktopEntryIconLicenceAndReleases)
 {
-    const Ran validated =
-        run(QStringLiteral(VINKORA_APPSTREAMCLI), {"validate", "--no-net", "--pedantic", tree->path(kMetainfo)});
-    EXPECT_EQ(validated.exitCode, 0) << validated.output.toStdString();
-
     QFile file(tree->path(kMetainfo));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     QXmlStreamReader xml(&file);
@@ -144,6 +143,11 @@ TEST_F(InstalledTreeTest, MetainfoIsValidAndNamesTheDesktopEntryIconLicenceAndRe
     EXPECT_EQ(releases.value(0), VINKORA_VERSION);
     for (const char* translated : {"summary[lt]", "p[lt]"})
         EXPECT_TRUE(languages.contains(translated)) << translated;
+
+    VINKORA_SKIP_WITHOUT_TOOL(VINKORA_APPSTREAMCLI, "appstreamcli");
+    const Ran validated =
+        run(QStringLiteral(VINKORA_APPSTREAMCLI), {"validate", "--no-net", "--pedantic", tree->path(kMetainfo)});
+    EXPECT_EQ(validated.exitCode, 0) << validated.output.toStdString();
 }
 
 // Each icon size is one of the two drawings with every pixel an n x n block:

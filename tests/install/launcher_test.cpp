@@ -203,13 +203,13 @@ TEST_F(LauncherTest, LeavesAPictureFolderThatIsALinkOrAFileAlone)
     EXPECT_EQ(contents(folder + "/paveiksliukai"), "not a folder");
 }
 
-// A data home of share/games puts the per-user folder where the data is
-// installed: the game then runs in it, and the installed files stay.
+// A data home of the data folder's parent puts the per-user folder where
+// the data is installed: the game then runs in it, and the installed files stay.
 TEST_F(LauncherTest, RunsInTheDataFolderItselfWhenThatIsThePerUserFolder)
 {
     const QString data = tree->path(kData);
     const QByteArray card = contents(data + "/paveiksliukai/knopka.bmp");
-    ASSERT_TRUE(launch(dir.filePath("home"), tree->path("share/games"))) << last.output.toStdString();
+    ASSERT_TRUE(launch(dir.filePath("home"), QFileInfo(tree->path(kData)).path())) << last.output.toStdString();
     EXPECT_EQ(gameFolder(), QFileInfo(data).canonicalFilePath());
     for (const QString& file : filesUnder(data))
         EXPECT_FALSE(QFileInfo(data + "/" + file).isSymLink()) << file.toStdString();

@@ -19,6 +19,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include "install/desktop_start.h"
 #include "install/install_tree.h"
 #include "support/board_on_screen.h"
 #include "support/game_on_screen.h"
@@ -251,60 +252,6 @@ TEST(Package, InstalledWithoutRecommendsOnACleanSystemItHasEveryPluginAndFontThe
     }
 }
 
-// Starts what the desktop entry's Exec line names, looked up on a PATH
-// that begins with the games folder, with HOME and XDG_DATA_HOME of its own, and checks
-// the board on the screen and the per-user folder's links into data.
-void startFromDesktopEntry(const QString& desktopEntry, const QString& games, const QString& data)
-{
-    const QMap<QString, QString> entry = DesktopEntry(desktopEntry);
-    ASSERT_FALSE(entry.isEmpty()) << desktopEntry.toStdString();
-    ASSERT_TRUE(entry.contains("Exec"));
-    QStringList command = entry.value("Exec").split(' ', Qt::SkipEmptyParts);
-    ASSERT_FALSE(command.isEmpty());
-    const QString systemPath = qEnvironmentVariable("PATH");
-    const QString program =
-        QStandardPaths::findExecutable(command.takeFirst(), QStringList{games} + systemPath.split(':'));
-    ASSERT_EQ(program, games + "/vinkora");
-
-    QTemporaryDir home;
-    const QString dataHome = home.filePath("my data");
-    XServer server;
-    ASSERT_FALSE(server.display().isEmpty()) << "Xvfb did not start";
-    QProcessEnvironment env = server.environment();
-    env.insert("HOME", home.path());
-    env.insert("XDG_DATA_HOME", dataHome);
-    env.insert("PATH", games + ":" + systemPath);
-    env.insert("SDL_AUDIODRIVER", "dummy");
-    QProcess game;
-    game.setProcessEnvironment(env);
-    game.setProcessChannelMode(QProcess::ForwardedChannels);
-    game.start(program, command);
-    ASSERT_TRUE(game.waitForStarted(5000));
-    const XScreen x(server.display());
-    const QImage back = stagedPicture("knopka.bmp");
-    std::optional<QPoint> client;
-    GameOnScreen::waitFor([&] { return (client = findClient(x, back)).has_value(); }, std::chrono::seconds(10));
-    const QImage screen = x.grab();
-    // The desktop ties the window to its entry by the window's class.
-    const QString windowClass = entry.value("StartupWMClass");
-    const Ran found = run("xdotool", {"search", "--class", "^" + windowClass + "$"}, env, 10000);
-    EXPECT_EQ(found.exitCode, 0) << "no window of the class \"" << windowClass.toStdString() << "\"";
-    game.kill();
-    game.waitForFinished(5000);
-    EXPECT_TRUE(client) << "no board on the screen";
-    for (const std::string& fault : client ? boardFaults(screen, *client, back) : std::vector<std::string>{})
-        ADD_FAILURE() << fault;
-
-    const QStringList files = linkedDataFiles(data);
-    EXPECT_EQ(files.filter(".bmp").size(), 28);
-    for (const QString& name : files) {
-        const QFileInfo link(dataHome + "/vinkora/" + name);
-        EXPECT_TRUE(link.isSymLink()) << name.toStdString();
-        EXPECT_EQ(link.symLinkTarget(), QFileInfo(data + "/" + name).canonicalFilePath()) << name.toStdString();
-    }
-    EXPECT_TRUE(QFileInfo(dataHome + "/vinkora/vinkora.bst").isFile());
-}
-
 TEST(Package, UnpackedIntoATemporaryRootItStartsFromItsDesktopEntry)
 {
     const QString deb = packageFile();
@@ -371,9 +318,9 @@ TEST(Package, InstalledWithDpkgItStartsFromItsDesktopEntryAndIsRemovedAgain)
     const QString before = packageStatus();
     if (!before.isEmpty() && !before.startsWith("un"))
         GTEST_SKIP() << "vinkora is already installed here (" << before.toStdString() << "); it is not ours to replace";
-    for (const char* path : {"/usr/games/vinkora", "/usr/lib/games/vinkora", "/usr/share/games/vinkora"}) {
+    for (const QString& path : {"/usr/" + kLauncher, "/usr/" + QFileInfo(kGame).path(), "/usr/" + kData}) {
         if (QFileInfo::exists(path))
-            GTEST_SKIP() << path << " exists without the package; it is not ours to replace";
+            GTEST_SKIP() << path.toStdString() << " exists without the package; it is not ours to replace";
     }
 
     Ran installed;
@@ -390,8 +337,8 @@ TEST(Package, InstalledWithDpkgItStartsFromItsDesktopEntryAndIsRemovedAgain)
         startFromDesktopEntry("/usr/" + kDesktopEntry, "/usr/" + kGamesDir, "/usr/" + kData);
     }
     EXPECT_TRUE(packageStatus().isEmpty() || packageStatus().startsWith("un")) << packageStatus().toStdString();
-    EXPECT_FALSE(QFileInfo::exists("/usr/games/vinkora"));
-    EXPECT_FALSE(QFileInfo::exists("/usr/share/games/vinkora"));
+    EXPECT_FALSE(QFileInfo::exists("/usr/" + kLauncher));
+    EXPECT_FALSE(QFileInfo::exists("/usr/" + kData));
 }
 
 }  // namespace

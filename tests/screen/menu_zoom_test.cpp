@@ -3,9 +3,17 @@
 // largest a 3840 x 2160 screen fits): each popup is its 1x picture with each
 // pixel a block, so every item stands whole, check marks and F1 included.
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include "support/board_on_screen.h"
 #include "support/game_on_screen.h"
+#include "support/test_tools.h"
 
 namespace vinkora::testing {
 namespace {
@@ -25,11 +33,14 @@ QImage popupOf(const QImage& before, const QImage& after, int top)
 }
 
 // Opens each menu in turn, the first by a click on the bar and the others by
-// the right arrow, and returns their popups as the screen shows them.
-std::vector<QImage> menusAt(int zoom, std::string& fault)
+// the right arrow, and returns their popups as the screen shows them; the
+// game started with the extra environment, through the command if one is given.
+std::vector<QImage> menusAt(int zoom, std::string& fault, const QProcessEnvironment& extra = {},
+                            const QStringList& through = {})
 {
     GameOnScreen game(1, zoom);
-    fault = game.start();
+    game.startThrough(through);
+    fault = game.start({}, extra);
     if (!fault.empty())
         return {};
     const QImage before = game.screen();
@@ -83,6 +94,96 @@ TEST(MenusAtAZoom, EachPopupIsItsPlainPictureEnlarged)
         for (int menu = 0; menu < kMenus; ++menu)
             EXPECT_EQ(blockFault(plain[std::size_t(menu)], popups[std::size_t(menu)], zoom), "") << "menu " << menu + 1;
     }
+}
+
+const QString kFontsWineFile = QStringLiteral("/usr/share/wine/fonts/ms_sans_serif.ttf");
+
+// A command that runs the program after it with the file hidden from it, a
+// /dev/null bound over it in a mount namespace of its own (as root; else in
+// a user namespace too).
+QStringList hiding(const QString& file)
+{
+    return {QStringLiteral(VINKORA_UNSHARE),
+            ::geteuid() == 0 ? "-m" : "-rm",
+            "--propagation",
+            "private",
+            "sh",
+            "-c",
+            "mount --bind /dev/null \"$1\" && shift && exec \"$@\"",
+            "sh",
+            file};
+}
+
+// MS Sans Serif where fontconfig finds a player's own fonts, and not where
+// Debian's fonts-wine keeps it (that file hidden from the game by a private
+// mount namespace): the menus are drawn as with the system's font, pixel
+// for pixel. With neither, they are not, which shows the hiding works.
+TEST(MenusWithTheFontOfThePlayer, AreDrawnAsWithTheSystemsFont)
+{
+    const QString& system = kFontsWineFile;
+    VINKORA_SKIP_WITHOUT_TOOL(VINKORA_UNSHARE, "unshare");
+    if (!QFileInfo(system).isFile())
+        GTEST_SKIP() << system.toStdString() << " is not installed (fonts-wine)";
+    const QStringList hidden = hiding(system);
+    std::string fault;
+    const std::vector<QImage> withTheSystemsFont = menusAt(1, fault);
+    ASSERT_EQ(fault, "");
+    ASSERT_EQ(withTheSystemsFont.size(), std::size_t(kMenus));
+
+    QTemporaryDir player;
+    ASSERT_TRUE(QDir().mkpath(player.filePath("data/fonts")));
+    ASSERT_TRUE(QFile::copy(system, player.filePath("data/fonts/ms_sans_serif.ttf")));
+    QProcessEnvironment fontOfThePlayer;
+    fontOfThePlayer.insert("XDG_DATA_HOME", player.filePath("data"));
+    fontOfThePlayer.insert("XDG_CACHE_HOME", player.filePath("cache"));  // fontconfig's, not the machine's
+    const std::vector<QImage> withThePlayersFont = menusAt(1, fault, fontOfThePlayer, hidden);
+    ASSERT_EQ(fault, "");
+    ASSERT_EQ(withThePlayersFont.size(), std::size_t(kMenus));
+    for (int menu = 0; menu < kMenus; ++menu)
+        EXPECT_EQ(withThePlayersFont[std::size_t(menu)], withTheSystemsFont[std::size_t(menu)]) << "menu " << menu + 1;
+
+    QProcessEnvironment noFont;
+    noFont.insert("XDG_DATA_HOME", player.filePath("nothing"));
+    noFont.insert("XDG_CACHE_HOME", player.filePath("cache"));
+    const std::vector<QImage> withoutIt = menusAt(1, fault, noFont, hidden);
+    ASSERT_EQ(fault, "");
+    ASSERT_EQ(withoutIt.size(), std::size_t(kMenus));
+    EXPECT_NE(withoutIt[0], withTheSystemsFont[0]) << "the font was not hidden";
+}
+
+// Without MS Sans Serif anywhere, the game says so in one line on standard
+// error that names the package to install, and shows its board: no box.
+TEST(WithoutTheWindowFont, OneLineOnStandardErrorNamesItsPackageAndNoBoxShows)
+{
+    VINKORA_SKIP_WITHOUT_TOOL(VINKORA_UNSHARE, "unshare");
+    if (!QFileInfo(kFontsWineFile).isFile())
+        GTEST_SKIP() << kFontsWineFile.toStdString() << " is not installed (fonts-wine)";
+    XServer server;
+    ASSERT_FALSE(server.display().isEmpty()) << "Xvfb did not start";
+    QTemporaryDir folder;
+    ASSERT_EQ(StageGame(folder.filePath("game"), {}), "");
+    QProcessEnvironment environment = server.environment();
+    ASSERT_EQ(MakeGameEnvironment(environment, 1), "");
+    environment.insert("XDG_DATA_HOME", folder.filePath("nothing"));
+    environment.insert("XDG_CACHE_HOME", folder.filePath("cache"));
+    QProcess game;
+    game.setProcessEnvironment(environment);
+    game.setWorkingDirectory(folder.filePath("game"));
+    const QStringList command = hiding(kFontsWineFile) << folder.filePath("game/vinkora");
+    game.start(command.front(), command.mid(1));
+    ASSERT_TRUE(game.waitForStarted(5000));
+    const XScreen x(server.display());
+    const QImage back = stagedPicture("knopka.bmp");
+    const bool shown = GameOnScreen::waitFor([&] { return findClient(x, back).has_value(); }, std::chrono::seconds(10));
+    const QStringList titles = x.titles();
+    game.kill();
+    game.waitForFinished(5000);
+    EXPECT_TRUE(shown) << "no board";
+    EXPECT_EQ(titles, QStringList{"Vinkora"}) << "a box besides the main window";
+    const QStringList lines = QString::fromLocal8Bit(game.readAllStandardError()).split('\n');
+    EXPECT_EQ(lines.filter("MS Sans Serif"),
+              QStringList{"vinkora: the font MS Sans Serif is not installed, the windows use Liberation Sans: "
+                          "install the package fonts-wine"});
 }
 
 }  // namespace

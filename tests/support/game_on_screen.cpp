@@ -116,7 +116,10 @@ std::string GameOnScreen::startIn(const QString& game, const QProcessEnvironment
     game_.setProcessEnvironment(environment);
     game_.setWorkingDirectory(game);
     game_.setProcessChannelMode(QProcess::ForwardedChannels);
-    game_.start(game + "/vinkora", {});
+    if (through_.isEmpty())
+        game_.start(game + "/vinkora", {});
+    else
+        game_.start(through_.front(), through_.mid(1) << game + "/vinkora");
     if (!game_.waitForStarted(5000))
         return "the game did not start";
 

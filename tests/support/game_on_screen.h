@@ -56,6 +56,9 @@ public:
     // its board. Empty when the board shows with the keyboard on it, else
     // what went wrong.
     std::string start(const GameFiles& files = {}, const QProcessEnvironment& extra = {});
+    // The next start runs the game as the last argument of this command
+    // (one that ends by executing it, such as a private mount namespace's).
+    void startThrough(const QStringList& command) { through_ = command; }
     // Starts a second game in the folder of one that runs, with the files
     // as that one has them: two games in one folder.
     std::string startBeside(const GameOnScreen& other);
@@ -129,6 +132,7 @@ private:
     std::optional<FacePictures> pictures_;
     QPoint client_;
     QString window_;  // the main window's id
+    QStringList through_;
     QString gameFolder_;
 };
 

@@ -4,6 +4,8 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QStringList>
+#include <cstdio>
+#include <fontconfig/fontconfig.h>
 
 namespace vinkora {
 
@@ -11,7 +13,7 @@ namespace {
 
 const QString kBitmapSans = QStringLiteral("MS Sans Serif");
 const QString kScalableSans = QStringLiteral("Liberation Sans");
-// Debian's fonts-wine keeps it outside fontconfig's folders.
+// Where Debian's fonts-wine keeps it, outside fontconfig's folders.
 constexpr const char* kBitmapSansFile = "/usr/share/wine/fonts/ms_sans_serif.ttf";
 // The character height that the font's 13-pixel strike draws.
 constexpr int kBitmapSansHeight = 11;
@@ -31,13 +33,55 @@ QFont font(const QStringList& families, int pixelSize, QFont::Weight weight, QFo
     return font;
 }
 
+// The file of the family's bitmap face in the folders fontconfig reads (the
+// system's, $XDG_DATA_HOME/fonts); empty when none has it. Read from each
+// folder's cache, not asked of fontconfig's lists: Debian's configuration
+// rejects bitmap fonts from those (70-no-bitmaps.conf).
+QString bitmapFontFile(const QString& family)
+{
+    QString file;
+    FcConfig* config = FcConfigGetCurrent();
+    FcStrList* folders = FcConfigGetFontDirs(config);
+    const QByteArray name = family.toUtf8();
+    while (const FcChar8* folder = folders && file.isEmpty() ? FcStrListNext(folders) : nullptr) {
+        FcCache* cache = FcDirCacheRead(folder, FcFalse, config);
+        FcFontSet* fonts = cache ? FcCacheCopySet(cache) : nullptr;
+        for (int i = 0; fonts && i < fonts->nfont && file.isEmpty(); ++i) {
+            FcChar8* found = nullptr;
+            FcBool scalable = FcTrue;
+            FcChar8* path = nullptr;
+            if (FcPatternGetString(fonts->fonts[i], FC_FAMILY, 0, &found) == FcResultMatch &&
+                name == reinterpret_cast<const char*>(found) &&
+                FcPatternGetBool(fonts->fonts[i], FC_SCALABLE, 0, &scalable) == FcResultMatch && !scalable &&
+                FcPatternGetString(fonts->fonts[i], FC_FILE, 0, &path) == FcResultMatch)
+                file = QString::fromUtf8(reinterpret_cast<const char*>(path));
+        }
+        if (fonts)
+            FcFontSetDestroy(fonts);
+        if (cache)
+            FcDirCacheUnload(cache);
+    }
+    if (folders)
+        FcStrListDone(folders);
+    return file;
+}
+
+// Found by family in fontconfig's folders, else in fonts-wine's own, and
+// loaded from its file. Missing, it is said once on standard error, not in
+// a box: the game plays on with Liberation Sans, only wider.
 bool hasBitmapSans()
 {
     static const bool found = [] {
-        if (QFontDatabase::hasFamily(kBitmapSans) && !QFontDatabase::isScalable(kBitmapSans))
-            return true;
-        return QFontDatabase::addApplicationFont(QString::fromLatin1(kBitmapSansFile)) >= 0 &&
-               QFontDatabase::hasFamily(kBitmapSans);
+        for (const QString& file : {bitmapFontFile(kBitmapSans), QString::fromLatin1(kBitmapSansFile)}) {
+            if (!file.isEmpty() && QFontDatabase::addApplicationFont(file) >= 0 &&
+                QFontDatabase::hasFamily(kBitmapSans))
+                return true;
+        }
+        std::fputs(
+            "vinkora: the font MS Sans Serif is not installed, the windows use Liberation Sans: "
+            "install the package fonts-wine\n",
+            stderr);
+        return false;
     }();
     return found;
 }

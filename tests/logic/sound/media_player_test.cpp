@@ -20,6 +20,7 @@
 #include "sound/media_error.h"
 #include "sound/media_player.h"
 #include "sound/output_meter.h"
+#include "sound/synthesizer.h"
 #include "support/sound_fixture.h"
 
 namespace vinkora::testing {
@@ -484,6 +485,63 @@ TEST_F(Player, WithoutASoundfontTheMusicFailsAndTheEffectsPlay)
         effects.play();
         EXPECT_EQ(effects.mode(), MediaMode::Playing);
     }
+}
+
+// A soundfont found where the desktop looks for shared data, through
+// XDG_DATA_DIRS's folders in their order, before the fixed places.
+TEST(SoundfontSearch, EachFolderOfTheSearchPathInItsOrderThenTheFixedPlaces)
+{
+    const std::vector<std::string> fromApp = soundfontSearchPath("/app/share:/usr/share/");
+    const std::vector<std::string> wanted = {
+        "/app/share/sounds/sf2/TimGM6mb.sf2",   "/app/share/sounds/sf3/default-GM.sf3",
+        "/app/share/sounds/sf2/default-GM.sf2", "/app/share/sounds/sf2/FluidR3_GM.sf2",
+        "/app/share/soundfonts/TimGM6mb.sf2",   "/app/share/soundfonts/default.sf2",
+        "/app/share/soundfonts/FluidR3_GM.sf2", "/usr/share/sounds/sf2/TimGM6mb.sf2",
+        "/usr/share/sounds/sf3/default-GM.sf3", "/usr/share/sounds/sf2/default-GM.sf2",
+        "/usr/share/sounds/sf2/FluidR3_GM.sf2", "/usr/share/soundfonts/TimGM6mb.sf2",
+        "/usr/share/soundfonts/default.sf2",    "/usr/share/soundfonts/FluidR3_GM.sf2",
+    };
+    EXPECT_EQ(fromApp, wanted);
+
+    struct Case {
+        const char* dataDirs;
+        std::vector<std::string> first;  // the search's first folders, each by its Debian soundfont
+    };
+    const Case cases[] = {
+        {nullptr, {"/usr/local/share", "/usr/share"}},
+        {"", {"/usr/local/share", "/usr/share"}},
+        {"relative/share::/opt/games/share", {"/opt/games/share", "/usr/share"}},
+        {"/", {"", "/usr/share"}},  // the root folder itself
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dataDirs ? c.dataDirs : "unset");
+        std::vector<std::string> firsts;
+        for (const std::string& candidate : soundfontSearchPath(c.dataDirs)) {
+            if (candidate.ends_with("/sounds/sf2/TimGM6mb.sf2"))
+                firsts.push_back(candidate.substr(0, candidate.size() - std::strlen("/sounds/sf2/TimGM6mb.sf2")));
+        }
+        EXPECT_EQ(firsts, c.first);
+    }
+}
+
+// The tune plays from a soundfont that lies only in a folder of the search
+// path, under the name other systems give it: no fixed place is tried.
+TEST_F(Player, TheTunePlaysFromASoundfontFoundOnlyThroughTheSearchPath)
+{
+    const std::string system = "/usr/share/sounds/sf2/TimGM6mb.sf2";
+    if (::access(system.c_str(), R_OK) != 0)
+        GTEST_SKIP() << system << " is not installed (timgm6mb-soundfont) to be copied";
+    std::filesystem::create_directories(files.path("data/soundfonts"));
+    std::filesystem::create_symlink(system, files.path("data/soundfonts/TimGM6mb.sf2"));
+    std::vector<std::string> searched = soundfontSearchPath(files.path("data").c_str());
+    std::erase_if(searched, [&](const std::string& path) { return !path.starts_with(files.path("data")); });
+    ASSERT_FALSE(searched.empty());
+    const Soundfonts onlyThere(searched);
+    MediaPlayer music;
+    open(music, tune);
+    EXPECT_EQ(music.mode(), MediaMode::Stopped);
+    music.play();
+    EXPECT_EQ(music.mode(), MediaMode::Playing);
 }
 
 struct MissingDevice {

@@ -5,6 +5,7 @@
 // by a few dB, never by so much that a player who can hear the tune is
 // startled, and the two together never reach full scale.
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -72,9 +73,14 @@ class Balance : public ::testing::TestWithParam<const char*> {
 protected:
     static void SetUpTestSuite()
     {
-        const std::string soundfont = soundfontCandidates().front();
-        struct stat status {};
-        ASSERT_EQ(::stat(soundfont.c_str(), &status), 0) << "no soundfont " << soundfont;
+        // The one the game takes: the first of its places that holds one.
+        const std::vector<std::string>& candidates = soundfontCandidates();
+        const auto found = std::find_if(candidates.begin(), candidates.end(), [](const std::string& path) {
+            struct stat status {};
+            return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+        });
+        ASSERT_NE(found, candidates.end()) << "no soundfont in " << candidates.front() << " and the rest";
+        const std::string soundfont = *found;
         const std::string bytes = fileBytes(stagedSound("vinkora.mid"));
         ASSERT_FALSE(bytes.empty()) << "no " << stagedSound("vinkora.mid");
         music = new Rendered(renderTune(soundfont, bytes));

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "offscreen/windows/window_rig.h"
+#include "support/test_tools.h"
 
 namespace vinkora::testing {
 namespace {
@@ -64,6 +65,7 @@ QString spelled(const QKeySequence& sequence)
 
 TEST(ManualPage, NamesEveryMenuKeyAndEveryShortcutOfTheMainWindow)
 {
+    VINKORA_SKIP_WITHOUT_TOOL(VINKORA_MAN, "man");
     const QString page = renderedPage();
     ASSERT_FALSE(page.isEmpty()) << "man could not show " VINKORA_MAN_PAGE;
     WindowRig rig;

@@ -4,15 +4,21 @@
 // sound card of the test's that keeps the time while the device sleeps. A loaded machine may take its time over a command, so the checks
 // wait for what they listen for rather than for a fixed time.
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <chrono>
 #include <filesystem>
 #include <functional>
 #include <system_error>
+#include <unistd.h>
 
 #include "end_to_end.h"
 #include "memory_player.h"
 #include "screen_table.h"
 #include "support/sound_fixture.h"
+#include "support/test_tools.h"
 
 namespace vinkora::testing {
 namespace {
@@ -109,6 +115,40 @@ TEST_F(EndToEndSound, MusicAndEffectsFollowTheirMenuSwitches)
     const std::optional<std::int64_t> back = waitInCapture([&](const Capture& c) { return c.firstSound(musicOn); });
     ASSERT_TRUE(back) << "no music after the switch";
     EXPECT_GE(captureUntil(*back, 2000).peak(*back, *back + framesOf(2000)), kAudible);
+}
+
+// The soundfont only in a folder of XDG_DATA_DIRS, under the name other
+// systems give it, the system's sound folders hidden from the game by a
+// private mount namespace: the music plays, and no box says it cannot.
+class SoundfontOnTheSearchPath : public EndToEndSound {
+protected:
+    void SetUp() override {}  // the test starts the game
+};
+
+TEST_F(SoundfontOnTheSearchPath, TheMusicPlaysWithNoBox)
+{
+    const QString system = QStringLiteral("/usr/share/sounds/sf2/TimGM6mb.sf2");
+    VINKORA_SKIP_WITHOUT_TOOL(VINKORA_UNSHARE, "unshare");
+    if (!QFileInfo(system).isFile())
+        GTEST_SKIP() << system.toStdString() << " is not installed (timgm6mb-soundfont)";
+    QTemporaryDir data;
+    ASSERT_TRUE(QDir().mkpath(data.filePath("share/soundfonts")));
+    ASSERT_TRUE(QDir().mkpath(data.filePath("empty")));
+    ASSERT_TRUE(QFile::copy(system, data.filePath("share/soundfonts/TimGM6mb.sf2")));
+    // As root a mount namespace of its own; otherwise in a user namespace too.
+    game.startThrough({QStringLiteral(VINKORA_UNSHARE), ::geteuid() == 0 ? "-m" : "-rm", "--propagation", "private",
+                       "sh", "-c", "mount --bind \"$1\" /usr/share/sounds && shift && exec \"$@\"", "sh",
+                       data.filePath("empty")});
+    QProcessEnvironment environment;
+    environment.insert("SDL_AUDIODRIVER", "disk");
+    environment.insert("SDL_DISKAUDIOFILE", QString::fromStdString(card_.fifo()));
+    environment.insert("XDG_DATA_DIRS", data.filePath("share") + ":/usr/share");
+    ASSERT_EQ(game.start({}, environment), "");
+
+    const Capture start = captureUntil(0, 3000);
+    ASSERT_GE(start.frames(), framesOf(3000)) << "the disk driver captured no sound";
+    EXPECT_GE(start.peak(framesOf(1000), framesOf(3000)), kAudible) << "no music";
+    EXPECT_EQ(game.titles(), QStringList{"Vinkora"}) << "a box besides the main window";
 }
 
 }  // namespace
