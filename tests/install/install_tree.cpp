@@ -90,7 +90,7 @@ std::vector<std::string> treeFaults(const QString& prefix)
 {
     std::vector<std::string> faults;
     const QDir root(prefix);
-    QStringList wanted{kLauncher, kGame, kDesktopEntry, kMetainfo, kManPage, kCopyright, kChangelog};
+    QStringList wanted{kLauncher, kGame, kSoundModule, kDesktopEntry, kMetainfo, kManPage, kCopyright, kChangelog};
     for (const int size : {16, 32, 48, 64, 128, 256})
         wanted << iconPath(size);
     for (const QString& file : wanted) {

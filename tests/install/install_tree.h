@@ -46,6 +46,7 @@ private:
 inline const QString kGamesDir = QStringLiteral("games");
 inline const QString kLauncher = QStringLiteral("games/vinkora");
 inline const QString kGame = QStringLiteral("lib/games/vinkora/vinkora");
+inline const QString kSoundModule = QStringLiteral("lib/games/vinkora/vinkora-sound.so");
 inline const QString kData = QStringLiteral("share/games/vinkora");
 inline const QString kManPage = QStringLiteral("share/man/man6/vinkora.6.gz");
 inline const QString kCopyright = QStringLiteral("share/doc/vinkora/copyright");

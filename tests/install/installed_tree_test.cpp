@@ -63,6 +63,8 @@ TEST_F(InstalledTreeTest, HoldsTheLauncherTheGameItsDataAndTheDesktopFiles)
     for (const std::string& fault : treeFaults(tree->prefix()))
         ADD_FAILURE() << fault;
     EXPECT_EQ(contents(tree->path(kGame)), contents(VINKORA_STAGE_DIR "/vinkora")) << "not the staged game";
+    EXPECT_EQ(contents(tree->path(kSoundModule)), contents(VINKORA_STAGE_DIR "/vinkora-sound.so"))
+        << "not the staged sound module";
     EXPECT_TRUE(contents(tree->path(kLauncher)).startsWith("#!/bin/sh\n"));
 }
 

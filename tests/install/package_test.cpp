@@ -132,12 +132,16 @@ TEST(Package, DependsOnEveryLibraryTheGameLinksPlusTheSoundfontAndFonts)
     // The game loads nothing of it: the xcb plugin is in libqt6gui6.
     EXPECT_FALSE(depends.contains("qt6-qpa-plugins"));
     EXPECT_EQ(field(deb, "Recommends"), "qt6-wayland");
-    QString log;
-    const QStringList needed = packagesOfLibraries(QStringLiteral(VINKORA_STAGE_DIR "/vinkora"), log);
-    EXPECT_GE(needed.size(), 3) << log.toStdString();
-    for (const QString& package : needed)
-        EXPECT_TRUE(depends.contains(package))
-            << package.toStdString() << " not in " << depends.join(", ").toStdString();
+    // The game's own libraries, and those of its sound module.
+    for (const char* program : {VINKORA_STAGE_DIR "/vinkora", VINKORA_STAGE_DIR "/vinkora-sound.so"}) {
+        SCOPED_TRACE(program);
+        QString log;
+        const QStringList needed = packagesOfLibraries(QString::fromUtf8(program), log);
+        EXPECT_GE(needed.size(), 3) << log.toStdString();
+        for (const QString& package : needed)
+            EXPECT_TRUE(depends.contains(package))
+                << package.toStdString() << " not in " << depends.join(", ").toStdString();
+    }
 }
 
 // What apt would install with the package on a clean system, without
@@ -225,7 +229,10 @@ TEST(Package, InstalledWithoutRecommendsOnACleanSystemItHasEveryPluginAndFontThe
     game.waitForFinished(5000);
     ASSERT_TRUE(client.has_value()) << "the board did not show";
 
-    const QSet<QString> linked = linkedLibraries(program);
+    // The sound module is the game's own, and what it links its Depends.
+    const QString module = folder.filePath("game/vinkora-sound.so");
+    const QSet<QString> linked =
+        linkedLibraries(program) + linkedLibraries(module) + QSet<QString>{QFileInfo(module).canonicalFilePath()};
     const QSet<QString> askedFamilies = {windowFont().family(), labelFont().family()};
     QStringList loadedByName;
     QSet<QString> familiesFound;
@@ -285,6 +292,13 @@ void startFromDesktopEntry(const QString& desktopEntry, const QString& games, co
     std::optional<QPoint> client;
     GameOnScreen::waitFor([&] { return (client = findClient(x, back)).has_value(); }, std::chrono::seconds(10));
     const QImage screen = x.grab();
+    // After the first frame the game loads its sound from beside itself:
+    // from the unpacked tree, wherever it lies.
+    const QString module = QFileInfo(games + "/../" + kSoundModule).canonicalFilePath();
+    EXPECT_FALSE(module.isEmpty()) << "no sound module in the tree";
+    EXPECT_TRUE(
+        GameOnScreen::waitFor([&] { return mappedFiles(game.processId()).contains(module); }, std::chrono::seconds(10)))
+        << "the sound module was not loaded";
     // The desktop ties the window to its entry by the window's class.
     const QString windowClass = entry.value("StartupWMClass");
     const Ran found = run("xdotool", {"search", "--class", "^" + windowClass + "$"}, env, 10000);

@@ -4,10 +4,11 @@
 #include <QMainWindow>
 #include <array>
 #include <functional>
+#include <vector>
 
 #include "board/card_board.h"
 #include "results/best_five.h"
-#include "sound/media_player.h"
+#include "sound/loaded_media_player.h"
 #include "ui/toolkit/toolkit_timer.h"
 #include "ui/windows/board_timer.h"
 #include "ui/windows/board_view.h"
@@ -68,8 +69,8 @@ public:
     BoardTimer Timer1{150, false};   // flip-back after a mismatch
     BoardTimer Timer2{1000, false};  // the game clock
     ToolkitTimer Timer3{1, true};    // keeps the music going
-    MediaPlayer MediaPlayer1;        // the music
-    MediaPlayer MediaPlayer2;        // the effects
+    LoadedMediaPlayer MediaPlayer1;  // the music
+    LoadedMediaPlayer MediaPlayer2;  // the effects
     QMenu* Zaidimas1 = nullptr;
     QMenu* Parinktys1 = nullptr;
     QMenu* Zynynas1 = nullptr;

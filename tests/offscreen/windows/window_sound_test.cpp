@@ -14,6 +14,8 @@
 
 #include "modal_script.h"
 #include "sound/audio_output.h"
+#include "sound/loaded_media_player.h"
+#include "sound/media_player.h"
 #include "sound/output_meter.h"
 #include "support/event_loop.h"
 #include "support/sound_fixture.h"
@@ -24,6 +26,10 @@ namespace vinkora::testing {
 namespace {
 
 using ::testing::HasSubstr;
+
+// The window's players are this program's own, not the sound module's: the
+// disk driver and the test soundfonts set here reach them.
+const bool kPlayersInProcess = (MakeMediaPlayersWith([] { return std::make_unique<MediaPlayer>(); }), true);
 
 constexpr std::int64_t kBuffer = kOutputFrames;
 constexpr std::int64_t kTick = framesOf(ToolkitTimer::kShortestTickMs + 50);  // and some for a busy machine
