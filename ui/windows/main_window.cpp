@@ -19,6 +19,7 @@
 #include "ui/toolkit/error_handler.h"
 #include "ui/toolkit/face_button.h"
 #include "ui/toolkit/fonts.h"
+#include "ui/toolkit/picture_loader.h"
 #include "ui/toolkit/zoom.h"
 #include "ui/toolkit/zoom_keys.h"
 #include "ui/windows/about_window.h"
@@ -342,6 +343,14 @@ void TForm1::Timer3Timer()
 void TForm1::loadCellPicture(int cell, const std::string& file)
 {
     Image(cell)->loadPicture(file);
+}
+// The card back of a deal: read and decoded once, not once a cell. A file
+// that cannot be read leaves every cell as it was.
+void TForm1::loadEveryCellPicture(const std::string& file)
+{
+    const QImage picture = loadPicture(file);
+    for (CellImage* cell : cells_)
+        cell->setPicture(picture, file);
 }
 void TForm1::setCellEnabled(int cell, bool enabled)
 {

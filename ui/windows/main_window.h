@@ -112,6 +112,7 @@ private:
 
     // BoardScreen
     void loadCellPicture(int cell, const std::string& file) override;
+    void loadEveryCellPicture(const std::string& file) override;
     void setCellEnabled(int cell, bool enabled) override;
     void loadFacePicture(const std::string& file) override;
     void setScoreText(const std::string& text) override;
