@@ -4,23 +4,23 @@
 #include <QApplication>
 #include <QStyleFactory>
 #include <algorithm>
+#include <memory>
 
 #include "board/deal.h"
 #include "board/game_state.h"
 #include "board/time_seeded_random.h"
 #include "ui/toolkit/zoom.h"
 #include "ui/toolkit/zoom_memory.h"
-#include "ui/windows/about_window.h"
 #include "ui/windows/best_five_window.h"
-#include "ui/windows/help_window.h"
 #include "ui/windows/main_window.h"
 
 int main(int argc, char** argv)
 {
     using namespace vinkora;
     // Nothing of the sound is begun here: the main window starts it once its
-    // first frame is on the screen. Read meanwhile, on a thread of its own,
-    // the soundfont held the window back on a busy machine.
+    // first frame is on the screen, and only then loads the sound module.
+    // Read meanwhile, on a thread of its own, the soundfont held the window
+    // back on a busy machine.
 
     TimeSeededRandom random;  // seeded once, from the time of day
     GameState state;
@@ -53,14 +53,14 @@ int main(int argc, char** argv)
     QObject::connect(&zoom, &Zoom::changed, [](int factor) { RememberZoom(factor); });
 
     TForm1 Form1(state, {random});  // its creation deals the first game
-    // The three dialogs are built once, hidden, and never shown: the menu and
-    // a win build fresh ones. The best-five window is built for what its
-    // creation does, reading both result files, so that a missing or broken
-    // one is reported at start-up; the help and about windows keep the
-    // start-up as it always was, one window after the other.
-    TOKRightDlg OKRightDlg(Form1.bestFive(), &Form1);
-    TOKBottomDlg OKBottomDlg(&Form1);
-    TOKBottomDlg1 OKBottomDlg1(&Form1);
+    // The best-five window is built once, hidden, and never shown: the menu
+    // and a win build fresh ones. It is built for what its creation does,
+    // reading both result files, so that a missing or broken one is
+    // reported at start-up; nobody sees the window, so that waits until the
+    // board is on the screen. The help and about windows, never shown and
+    // doing nothing as they are made, are not made at all.
+    std::unique_ptr<TOKRightDlg> OKRightDlg;
+    Form1.afterFirstFrame([&] { OKRightDlg = std::make_unique<TOKRightDlg>(Form1.bestFive(), &Form1); });
 
     Form1.show();
     return QApplication::exec();

@@ -6,6 +6,7 @@
 #include <QLayout>
 #include <QMenuBar>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QTimer>
 #include <chrono>
 #include <functional>
@@ -92,7 +93,7 @@ TForm1::TForm1(GameState& state, Services services, QWidget* parent)
     // first frame is out, or after a while if the window is never drawn
     // (mapped under another one, say). Effects need no waiting.
     windowSounds_.holdMusicStart();
-    QTimer::singleShot(kLatestMusicStart, this, guardedCall(&TForm1::releaseMusicStart));
+    QTimer::singleShot(kLatestMusicStart, this, guardedCall(&TForm1::firstFrameOut));
     guarded([this] { forumas(); });
 }
 
@@ -114,13 +115,32 @@ void TForm1::paintEvent(QPaintEvent* event)
 {
     QMainWindow::paintEvent(event);
     // The window's children are drawn after it in this same pass, and the
-    // frame goes out to the screen with it: the music can start next.
-    if (windowSounds_.musicStartHeld())
-        QTimer::singleShot(0, this, guardedCall(&TForm1::releaseMusicStart));
+    // frame goes out to the screen with it: what waited for it can be done next.
+    if (!firstFrameOut_)
+        QTimer::singleShot(0, this, guardedCall(&TForm1::firstFrameOut));
 }
 
-void TForm1::releaseMusicStart()
+void TForm1::afterFirstFrame(std::function<void()> work)
 {
+    if (firstFrameOut_)
+        guarded(work);
+    else
+        firstFrameWork_.push_back(std::move(work));
+}
+
+void TForm1::firstFrameOut()
+{
+    // A box that the work shows runs an event loop, in which the window is
+    // drawn again: the boxes come one after the other, and the music's after
+    // them all, as they came when all of it was done before the first frame.
+    if (doingFirstFrameWork_)
+        return;
+    firstFrameOut_ = true;
+    doingFirstFrameWork_ = true;
+    const auto done = qScopeGuard([this] { doingFirstFrameWork_ = false; });
+    for (std::size_t next = 0; next < firstFrameWork_.size(); ++next)
+        guarded(firstFrameWork_[next]);
+    firstFrameWork_.clear();
     if (windowSounds_.musicStartHeld())
         windowSounds_.releaseMusicStart();
 }

@@ -89,6 +89,10 @@ public:
     const CardBoard& board() const { return board_; }
     // Whether the window's music start still waits for its first frame.
     bool musicStartHeld() const { return windowSounds_.musicStartHeld(); }
+    // Start-up work that the first frame does not need: done once that
+    // frame is out, in the order given, before the music starts; each failure
+    // reported in its box. Given after that, it is done at once.
+    void afterFirstFrame(std::function<void()> work);
     // BoardView
     QWidget& boardWindow() override { return *this; }
     QWidget& cellArea() override { return *centralWidget(); }
@@ -106,9 +110,9 @@ private:
     void buildTimers();
     // A handler as the toolkit calls it: through the default error handler.
     std::function<void()> guardedCall(void (TForm1::*handler)());
-    // The music start of the first new game, held back until the window
-    // has been drawn.
-    void releaseMusicStart();
+    // The window has been drawn: the work that waited for it, then the
+    // music start of the first new game.
+    void firstFrameOut();
 
     // BoardScreen
     void loadCellPicture(int cell, const std::string& file) override;
@@ -126,6 +130,9 @@ private:
     GameSounds& sounds_;
     CardBoard board_;  // after the timers: it holds on to them
     BestFiveVariables bestFive_;
+    std::vector<std::function<void()>> firstFrameWork_;
+    bool firstFrameOut_ = false;
+    bool doingFirstFrameWork_ = false;
 };
 
 // Every window of the game, by its client area: each zoom is to fit them
