@@ -4,7 +4,14 @@
 #include <QApplication>
 #include <QStyleFactory>
 #include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <memory>
+#include <optional>
+#include <string>
+#include <sys/resource.h>
 
 #include "board/deal.h"
 #include "board/game_state.h"
@@ -14,9 +21,46 @@
 #include "ui/windows/best_five_window.h"
 #include "ui/windows/main_window.h"
 
+namespace {
+
+// Address space left under its limit (ulimit -v) that the window needs to
+// start at all. Below about 30 MB Qt's own threads, plugins and fonts
+// failed at random, some by crashing, before any window of ours could say
+// so; with this much the board shows, and what cannot be had after it (the
+// sound) is told in a box.
+constexpr std::uint64_t kLeastAddressSpaceLeft = std::uint64_t{40} << 20;
+
+// How much address space is left, or nothing when there is no limit.
+std::optional<std::uint64_t> addressSpaceLeft()
+{
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+        return std::nullopt;
+    std::ifstream status("/proc/self/status");
+    std::uint64_t usedKib = 0;
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmSize:", 0) == 0) {
+            usedKib = std::stoull(line.substr(7));
+            break;
+        }
+    }
+    const std::uint64_t used = usedKib * 1024;
+    return limit.rlim_cur > used ? limit.rlim_cur - used : 0;
+}
+
+}  // namespace
+
 int main(int argc, char** argv)
 {
     using namespace vinkora;
+    if (const std::optional<std::uint64_t> left = addressSpaceLeft(); left && *left < kLeastAddressSpaceLeft) {
+        std::fprintf(stderr,
+                     "Vinkora cannot start: only %llu MB of address space is left under its limit (ulimit -v), "
+                     "and it needs %llu MB.\n",
+                     static_cast<unsigned long long>(*left >> 20),
+                     static_cast<unsigned long long>(kLeastAddressSpaceLeft >> 20));
+        return EXIT_FAILURE;
+    }
     // Nothing of the sound is begun here: the main window starts it once its
     // first frame is on the screen, and only then loads the sound module.
     // Read meanwhile, on a thread of its own, the soundfont held the window

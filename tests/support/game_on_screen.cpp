@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <csignal>
+#include <sys/resource.h>
 #include <thread>
 
 #include "results/ranking.h"
@@ -208,6 +209,26 @@ bool GameOnScreen::waitFor(const std::function<bool()>& done, std::chrono::milli
         std::this_thread::sleep_for(5ms);
     }
     return true;
+}
+
+void GameOnScreen::limitAddressSpace(quint64 bytes)
+{
+    game_.setChildProcessModifier([bytes] {
+        const rlimit limit{bytes, bytes};
+        ::setrlimit(RLIMIT_AS, &limit);
+    });
+}
+
+bool GameOnScreen::endsWithin(std::chrono::milliseconds limit)
+{
+    return game_.waitForFinished(static_cast<int>(limit.count()));
+}
+
+int GameOnScreen::exitCode() const
+{
+    if (running() || game_.exitStatus() != QProcess::NormalExit)
+        return -1;
+    return game_.exitCode();
 }
 
 bool GameOnScreen::endsOn(int signal)

@@ -96,6 +96,13 @@ public:
     QStringList windowsTitled(const QString& pattern);
 
     bool running() const { return game_.state() == QProcess::Running; }
+    // Limits the address space of the game started next, as ulimit -v does.
+    void limitAddressSpace(quint64 bytes);
+    // Waits for the game to end by itself; false if it still runs.
+    bool endsWithin(std::chrono::milliseconds limit);
+    // The exit code of a game that ended by itself; -1 while it runs, and
+    // when it crashed or was killed.
+    int exitCode() const;
     qint64 processId() const { return game_.processId(); }
     // Sends the signal and waits a few seconds for the game to end.
     bool endsOn(int signal);

@@ -1,0 +1,68 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The staged game under a limit of its address space (ulimit -v), from
+// 100 MB to 500 MB: it plays, or shows what it could not have in a box and
+// plays on, or, with too little to show its board, says so and ends. It
+// never crashes. Sound goes to SDL's dummy driver.
+
+#include "end_to_end.h"
+
+namespace vinkora::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+class LowMemory : public ::testing::TestWithParam<int> {
+protected:
+    GameOnScreen game;
+};
+
+TEST_P(LowMemory, PlaysOrShowsItsBoxesAndNeverCrashes)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer maps terabytes of shadow memory: no address-space limit can apply";
+#else
+    const int megabytes = GetParam();
+    game.limitAddressSpace(quint64(megabytes) << 20);
+    const std::string started = game.start();
+    // A box that the sound shows just after the first frame may already
+    // stand beside the board.
+    if (!started.empty() && started.rfind("not one window titled Vinkora", 0) != 0) {
+        ASSERT_TRUE(game.endsWithin(5s)) << "no board, and the game still runs: " << started;
+        EXPECT_EQ(game.exitCode(), 1) << "it crashed: " << started;
+        EXPECT_LT(megabytes, 125) << "the board shows from 125 MB on";
+        return;
+    }
+
+    // The music starts after the first frame, and with it what may fail:
+    // the sound module, the device, the soundfont. Each box is closed by
+    // its key; once none has come for a while, the sound has settled.
+    int boxes = 0;
+    auto quiet = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - quiet < 2500ms) {
+        ASSERT_EQ(game.exitCode(), -1) << "the game ended after " << boxes << " boxes";
+        if (game.windowsTitled("^Vinkora$").size() > 1) {
+            ASSERT_LT(++boxes, 4) << "a box that comes again and again";
+            game.keys({"Return"});
+            ASSERT_TRUE(GameOnScreen::waitFor([&] { return game.windowsTitled("^Vinkora$").size() == 1; }, 5s))
+                << "the box did not close";
+            quiet = std::chrono::steady_clock::now();
+        }
+        std::this_thread::sleep_for(50ms);
+    }
+    RecordProperty("boxes", boxes);
+
+    // Two cards turned, and the window closed by its close box.
+    game.clickCell(1);
+    game.clickCell(3);
+    EXPECT_TRUE(GameOnScreen::waitFor([&] { return game.faceOf(1).has_value(); }, 5s)) << "no card turned";
+    ASSERT_TRUE(game.closeByCloseBox("^Vinkora$"));
+    ASSERT_TRUE(game.endsWithin(10s)) << "the game did not end";
+    EXPECT_EQ(game.exitCode(), 0) << "it crashed or failed at the end";
+#endif
+}
+
+INSTANTIATE_TEST_SUITE_P(Megabytes, LowMemory, ::testing::Range(100, 501, 25),
+                         [](const ::testing::TestParamInfo<int>& row) { return std::to_string(row.param) + "MB"; });
+
+}  // namespace
+}  // namespace vinkora::testing
