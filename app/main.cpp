@@ -86,7 +86,6 @@ int main(int argc, char** argv)
     QApplication::setApplicationName("Vinkora");
     QApplication::setDesktopFileName(VINKORA_APP_ID);
     QApplication::setStyle(QStyleFactory::create("Fusion"));
-    QApplication::setWindowIcon(QIcon(":/pictures/vinkora.ico"));
 
     // The player's zoom from the last run, before any window or box is made,
     // so that a box raised at start-up shows at it too; on a screen that can
@@ -105,6 +104,9 @@ int main(int argc, char** argv)
     // doing nothing as they are made, are not made at all.
     std::unique_ptr<TOKRightDlg> OKRightDlg;
     Form1.afterFirstFrame([&] { OKRightDlg = std::make_unique<TOKRightDlg>(Form1.bestFive(), &Form1); });
+    // The icon of every window, the boxes' too, once the board is out: it
+    // loads Qt's plugins for icon files, which the first frame does not need.
+    Form1.afterFirstFrame([] { QApplication::setWindowIcon(QIcon(":/pictures/vinkora.ico")); });
 
     Form1.show();
     return QApplication::exec();

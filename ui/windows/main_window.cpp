@@ -70,7 +70,9 @@ TForm1::TForm1(GameState& state, Services services, QWidget* parent)
 {
     setObjectName("Form1");
     setWindowTitle("Vinkora");
-    setWindowIcon(QIcon(":/pictures/vinkora.ico"));
+    // The icon only once the board is out: reading it loads Qt's plugins for
+    // icon files, which the first frame does not need.
+    afterFirstFrame([this] { setWindowIcon(QIcon(":/pictures/vinkora.ico")); });
     // Fixed border, minimise but no maximise.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
@@ -171,10 +173,12 @@ void TForm1::buildClient()
     SpeedButton1 = new FaceButton(client);
     SpeedButton1->setObjectName("SpeedButton1");
     Place(*SpeedButton1, kSpeedButton1);
-    SpeedButton1->setGlyph(QImage(":/pictures/smiley.bmp"));
+    SpeedButton1->setGlyph(QImage(":/pictures/smiley.bmp", "BMP"));
     connect(SpeedButton1, &QPushButton::clicked, this, guardedCall(&TForm1::SpeedButton1Click));
 
-    const QImage embeddedCell(":/pictures/cell.bmp");
+    // Read as what they are: without a format, Qt would load its image
+    // plugins to ask each whether it reads the file.
+    const QImage embeddedCell(":/pictures/cell.bmp", "BMP");
     for (const CellEntry& entry : CellTable) {
         auto* cell = new CellImage(client);
         cell->setObjectName(QString::fromLatin1(entry.image.data(), static_cast<qsizetype>(entry.image.size())));
