@@ -46,6 +46,8 @@ std::string StageGame(const QString& folder, const GameFiles& files)
         return "the staged game folder could not be copied";
     if (!writeFile(folder + "/vinkora.dat", files.lastResult) || !writeFile(folder + "/vinkora.bst", files.bestFive))
         return "the result files could not be written";
+    if (!files.soundModule && !QFile::remove(folder + "/vinkora-sound.so"))
+        return "the sound module could not be taken away";
     return {};
 }
 

@@ -26,6 +26,7 @@ QByteArray resetTableBytes();
 struct GameFiles {
     QByteArray lastResult;                    // "vinkora.dat": empty, no result waiting
     QByteArray bestFive = resetTableBytes();  // "vinkora.bst"
+    bool soundModule = true;                  // "vinkora-sound.so" beside the program
 };
 
 // Copies the staged game into the folder with the result files. Empty when

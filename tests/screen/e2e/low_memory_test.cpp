@@ -2,7 +2,8 @@
 // The staged game under a limit of its address space (ulimit -v), from
 // 100 MB to 500 MB: it plays, or shows what it could not have in a box and
 // plays on, or, with too little to show its board, says so and ends. It
-// never crashes. Sound goes to SDL's dummy driver.
+// never crashes. Sound goes to SDL's dummy driver. And without the sound
+// module at all.
 
 #include "end_to_end.h"
 
@@ -59,6 +60,29 @@ TEST_P(LowMemory, PlaysOrShowsItsBoxesAndNeverCrashes)
     ASSERT_TRUE(game.endsWithin(10s)) << "the game did not end";
     EXPECT_EQ(game.exitCode(), 0) << "it crashed or failed at the end";
 #endif
+}
+
+// The same without the sound module beside the program: one box says why,
+// and the game plays on in silence; no effect tells it again.
+TEST_F(EndToEnd, WithoutItsSoundModuleTheGameTellsItOnceAndPlays)
+{
+    GameFiles files;
+    files.soundModule = false;
+    const std::string started = game.start(files);
+    ASSERT_TRUE(started.empty() || started.rfind("not one window titled Vinkora", 0) == 0) << started;
+    ASSERT_TRUE(GameOnScreen::waitFor([&] { return game.windowsTitled("^Vinkora$").size() == 2; }, 10s)) << "no box";
+    game.keys({"Return"});
+    ASSERT_TRUE(GameOnScreen::waitFor([&] { return game.windowsTitled("^Vinkora$").size() == 1; }, 5s));
+    // The deal puts a pair in cells 1 and 2 or not; either way an effect
+    // follows, which the machine's failure keeps silent.
+    game.clickCell(1);
+    game.clickCell(2);
+    EXPECT_TRUE(GameOnScreen::waitFor([&] { return game.faceOf(1).has_value(); }, 5s)) << "no card turned";
+    EXPECT_FALSE(GameOnScreen::waitFor([&] { return game.windowsTitled("^Vinkora$").size() > 1; }, 1500ms))
+        << "told again";
+    ASSERT_TRUE(game.closeByCloseBox("^Vinkora$"));
+    ASSERT_TRUE(game.endsWithin(10s));
+    EXPECT_EQ(game.exitCode(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Megabytes, LowMemory, ::testing::Range(100, 501, 25),
