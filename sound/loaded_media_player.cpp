@@ -2,9 +2,9 @@
 #include "sound/loaded_media_player.h"
 
 #include <cerrno>
-#include <cstring>
 #include <dlfcn.h>
 #include <limits.h>
+#include <system_error>
 #include <unistd.h>
 #include <utility>
 
@@ -30,14 +30,15 @@ std::string programFolder()
     char path[PATH_MAX];
     const ssize_t length = ::readlink("/proc/self/exe", path, sizeof path - 1);
     if (length <= 0)
-        throw machineError(std::string("Couldn't find the program's folder: ") + std::strerror(errno));
+        throw machineError("Couldn't find the program's folder: " + std::generic_category().message(errno));
     const std::string program(path, static_cast<std::size_t>(length));
     return program.substr(0, program.rfind('/'));
 }
 
 // Loaded once; a module that failed is looked for again at the next try,
 // which a switch turned off and on asks for. It is never unloaded: the
-// players it made, and SDL's threads, run its code to the end.
+// players it made, and SDL's threads, run its code to the end. Only the
+// players' thread loads it, so dlerror's text is its own.
 NewMediaPlayer moduleEntry()
 {
     static NewMediaPlayer entry = nullptr;
@@ -46,10 +47,10 @@ NewMediaPlayer moduleEntry()
     const std::string module = programFolder() + "/" + kSoundModuleFile;
     void* handle = ::dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle)
-        throw machineError(::dlerror());
+        throw machineError(::dlerror());  // NOLINT(concurrency-mt-unsafe)
     void* symbol = ::dlsym(handle, kSoundModuleEntry);
     if (!symbol)
-        throw machineError(::dlerror());
+        throw machineError(::dlerror());  // NOLINT(concurrency-mt-unsafe)
     entry = reinterpret_cast<NewMediaPlayer>(symbol);
     return entry;
 }
