@@ -101,10 +101,12 @@ QStringList packagesOfLibraries(const QString& program, QString& log)
     static const QRegularExpression needed("^\\s*NEEDED\\s+(\\S+)$", QRegularExpression::MultilineOption);
     for (auto it = needed.globalMatch(dynamic.output); it.hasNext();) {
         const QString library = it.next().captured(1);
-        const QRegularExpressionMatch found =
-            QRegularExpression("^\\s*" + QRegularExpression::escape(library) + " => (/\\S+)",
-                               QRegularExpression::MultilineOption)
-                .match(ldd.output);
+        const QString name = QRegularExpression::escape(library);
+        QRegularExpressionMatch found =
+            QRegularExpression("^\\s*" + name + " => (/\\S+)", QRegularExpression::MultilineOption).match(ldd.output);
+        if (!found.hasMatch())  // the dynamic loader, which ldd lists by its path alone
+            found = QRegularExpression("^\\s*(/\\S*/" + name + ") \\(", QRegularExpression::MultilineOption)
+                        .match(ldd.output);
         if (!found.hasMatch()) {
             packages << "nothing found for " + library;
             continue;
@@ -237,7 +239,10 @@ TEST(Package, InstalledWithoutRecommendsOnACleanSystemItHasEveryPluginAndFontThe
     QStringList loadedByName;
     QSet<QString> familiesFound;
     for (const QString& file : mapped) {
-        if (file.contains(".so") && !linked.contains(file)) {
+        // A shared library by its name: not the loader's cache, mapped while
+        // the sound module loads.
+        static const QRegularExpression sharedLibrary("\\.so(\\.[0-9]+)*$");
+        if (QFileInfo(file).fileName().contains(sharedLibrary) && !linked.contains(file)) {
             loadedByName << file;
         } else if (const QString family = file.contains("/fonts/") ? fontFamily(file) : QString();
                    askedFamilies.contains(family)) {

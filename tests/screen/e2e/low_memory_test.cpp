@@ -12,6 +12,22 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// Closes the box that stands beside the board by its key. With no window
+// manager the box takes the keyboard only once it is mapped, which a busy
+// machine may show the list of windows before: the key is sent again while
+// the box is there.
+bool closeTheBox(GameOnScreen& game)
+{
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        if (game.windowsTitled("^Vinkora$").size() == 1)
+            return true;
+        game.keys({"Return"});
+        if (GameOnScreen::waitFor([&] { return game.windowsTitled("^Vinkora$").size() == 1; }, 1s))
+            return true;
+    }
+    return false;
+}
+
 class LowMemory : public ::testing::TestWithParam<int> {
 protected:
     GameOnScreen game;
@@ -43,9 +59,7 @@ TEST_P(LowMemory, PlaysOrShowsItsBoxesAndNeverCrashes)
         ASSERT_EQ(game.exitCode(), -1) << "the game ended after " << boxes << " boxes";
         if (game.windowsTitled("^Vinkora$").size() > 1) {
             ASSERT_LT(++boxes, 4) << "a box that comes again and again";
-            game.keys({"Return"});
-            ASSERT_TRUE(GameOnScreen::waitFor([&] { return game.windowsTitled("^Vinkora$").size() == 1; }, 5s))
-                << "the box did not close";
+            ASSERT_TRUE(closeTheBox(game)) << "the box did not close";
             quiet = std::chrono::steady_clock::now();
         }
         std::this_thread::sleep_for(50ms);
@@ -71,8 +85,7 @@ TEST_F(EndToEnd, WithoutItsSoundModuleTheGameTellsItOnceAndPlays)
     const std::string started = game.start(files);
     ASSERT_TRUE(started.empty() || started.rfind("not one window titled Vinkora", 0) == 0) << started;
     ASSERT_TRUE(GameOnScreen::waitFor([&] { return game.windowsTitled("^Vinkora$").size() == 2; }, 10s)) << "no box";
-    game.keys({"Return"});
-    ASSERT_TRUE(GameOnScreen::waitFor([&] { return game.windowsTitled("^Vinkora$").size() == 1; }, 5s));
+    ASSERT_TRUE(closeTheBox(game)) << "the box did not close";
     // The deal puts a pair in cells 1 and 2 or not; either way an effect
     // follows, which the machine's failure keeps silent.
     game.clickCell(1);
