@@ -193,7 +193,12 @@ void GameOnScreen::keys(const QStringList& names)
 
 void GameOnScreen::mainWindowKeys(const QStringList& names)
 {
-    xdotool({"windowfocus", "--sync", window_});
+    windowKeys(window_, names);
+}
+
+void GameOnScreen::windowKeys(const QString& window, const QStringList& names)
+{
+    xdotool({"windowfocus", "--sync", window});
     keys(names);
 }
 

@@ -88,6 +88,8 @@ public:
     // The same, after giving the main window the keyboard: with no window
     // manager, it does not get it back by itself when a dialog closes.
     void mainWindowKeys(const QStringList& names);
+    // The same to the window of that id (as windowsTitled gives them).
+    void windowKeys(const QString& window, const QStringList& names);
     void type(const QString& text);
 
     // Polls every few milliseconds until done() or the time is up.

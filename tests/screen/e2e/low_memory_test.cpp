@@ -5,6 +5,8 @@
 // never crashes. Sound goes to SDL's dummy driver. And without the sound
 // module at all.
 
+#include <algorithm>
+
 #include "end_to_end.h"
 
 namespace vinkora::testing {
@@ -13,15 +15,19 @@ namespace {
 using namespace std::chrono_literals;
 
 // Closes the box that stands beside the board by its key. With no window
-// manager the box takes the keyboard only once it is mapped, which a busy
-// machine may show the list of windows before: the key is sent again while
-// the box is there.
+// manager nothing gives the box the keyboard if the rig gave it to the main
+// window after the box had taken it: the key is sent to the box itself, the
+// newest of the game's windows, whose id X gives after the main window's.
 bool closeTheBox(GameOnScreen& game)
 {
-    for (int attempt = 0; attempt < 10; ++attempt) {
-        if (game.windowsTitled("^Vinkora$").size() == 1)
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        const QStringList windows = game.windowsTitled("^Vinkora$");
+        if (windows.size() == 1)
             return true;
-        game.keys({"Return"});
+        const auto newest = std::max_element(windows.begin(), windows.end(), [](const QString& a, const QString& b) {
+            return a.toULongLong() < b.toULongLong();
+        });
+        game.windowKeys(*newest, {"Return"});
         if (GameOnScreen::waitFor([&] { return game.windowsTitled("^Vinkora$").size() == 1; }, 1s))
             return true;
     }
