@@ -7,8 +7,9 @@
 //   bare_window          also opens the audio device and loads and plays the
 //                        same tune on the game's sound library before it is
 //                        shown, as the game's first new game once did
-//   bare_window quiet    without any sound: the floor of the first frame and
-//                        of a game at rest
+//   bare_window quiet    without any sound: the floor of a game at rest
+// Built from this file as plain_window, it links nothing of the game, not
+// even its sound library: the floor of the first frame.
 #include <QApplication>
 #include <QLabel>
 #include <QMainWindow>
@@ -17,12 +18,15 @@
 #include <cstdio>
 #include <string>
 
+#ifndef VINKORA_PLAIN_WINDOW
 #include "sound/media_error.h"
 #include "sound/media_player.h"
+#endif
 
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
+#ifndef VINKORA_PLAIN_WINDOW
     vinkora::MediaPlayer music;
     const bool quiet = argc > 1 && std::string(argv[1]) == "quiet";
     try {
@@ -35,6 +39,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s\n", error.what());
         return 1;
     }
+#endif
 
     QMainWindow window;
     QMenu* game = window.menuBar()->addMenu(QString::fromUtf8("&Žaidimas"));

@@ -52,6 +52,8 @@ switches() { cat /proc/"$1"/task/*/status | awk '/ctxt_switches/ { n += $2 } END
 
 # median: the median of the numbers on stdin, one a line.
 median() { sort -g | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+# column N FILE: the median of the Nth numbers of the file's lines.
+column() { awk -v c="$1" '{ print $c }' "$2" | median; }
 # ratio A B: A / B with two decimals, 0 when B is 0.
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", b ? a / b : 0 }'; }
 # cpu_ns PID: the CPU time of its threads so far, in nanoseconds (the clock

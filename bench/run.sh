@@ -13,8 +13,10 @@
 #             bar above it) as it then stays, unchanged for 0.7 s, polled
 #             every 0.2 ms by bench/screen_probe once the card back shows at
 #             cell 1's place (that first grab is the second figure); floor:
-#             "bare_window quiet", a bare Qt 6 window of the same client size
-#             under the same menu bar, without sound; for scale, bench/
+#             bench/plain_window, a plain Qt 6 window of the same client size
+#             under the same menu bar that links nothing of the game; beside
+#             it "bare_window quiet", the same window linking the game's sound
+#             library without using it (today's earlier floor); for scale, bench/
 #             bare_window, the same window that first opens the audio device
 #             and loads and plays the same tune on the game's sound library,
 #             as the game did before it drew its board first
@@ -74,7 +76,7 @@ for i in $(seq "$builds"); do
   bench_build "$build"
   awk -v a="$(now)" -v b="$start" 'BEGIN { print a - b }' >>"$work/build.s"
 done
-bench_build "$build" vinkora bare_window bare_tune_loop bare_pcm_loop effect_latency screen_probe
+bench_build "$build" vinkora plain_window bare_window bare_tune_loop bare_pcm_loop effect_latency screen_probe
 bench=$build/bench
 
 bench_game "$build"
@@ -88,6 +90,7 @@ cd "$work/game"
 # seen, the settled frame.
 for _ in $(seq "$runs"); do
   "$bench/screen_probe" start-up . 20000 700 -- ./vinkora >>"$work/start.game" 2>/dev/null
+  "$bench/screen_probe" start-up . 20000 700 -- "$bench/plain_window" >>"$work/start.plain" 2>/dev/null
   "$bench/screen_probe" start-up . 20000 700 -- "$bench/bare_window" quiet >>"$work/start.bare" 2>/dev/null
   "$bench/screen_probe" start-up . 20000 700 -- "$bench/bare_window" >>"$work/start.tune" 2>/dev/null
 done
@@ -161,9 +164,9 @@ for _ in $(seq 200); do "$bench/screen_probe" clicks . 0 2>/dev/null && break; s
 kill -KILL "$game"
 wait "$game" 2>/dev/null || true
 
-column() { awk -v c="$1" '{ print $c }' "$2" | median; }
 sg=$(column 2 "$work/start.game"); sb=$(column 2 "$work/start.bare"); st=$(column 2 "$work/start.tune")
 bg=$(column 1 "$work/start.game"); bb=$(column 1 "$work/start.bare")
+sp=$(column 2 "$work/start.plain"); bp=$(column 1 "$work/start.plain")
 cg=$(column 1 "$work/idle"); wg=$(column 2 "$work/idle")
 cb=$(column 3 "$work/idle"); wb=$(column 4 "$work/idle")
 cp=$(column 5 "$work/idle"); wp=$(column 6 "$work/idle")
@@ -184,7 +187,9 @@ echo "medians of $runs runs (idle: $idle s each); build: $builds clean build(s)"
 echo
 echo "| Figure | Game | Floor | Ratio | Target |"
 echo "|---|---|---|---|---|"
-printf "| start-up to the first settled frame, against the bare window with the menu bar | %.1f ms | %.1f ms | %s | <= 1.2 |\n" "$sg" "$sb" "$(ratio "$sg" "$sb")"
+printf "| start-up to the first settled frame, against the plain Qt window with the menu bar | %.1f ms | %.1f ms | %s | <= 1.15 |\n" "$sg" "$sp" "$(ratio "$sg" "$sp")"
+printf "| start-up to the first card back seen, against the same | %.1f ms | %.1f ms | %s | |\n" "$bg" "$bp" "$(ratio "$bg" "$bp")"
+printf "| start-up to the first settled frame, against the same window linking the sound library | %.1f ms | %.1f ms | %s | |\n" "$sg" "$sb" "$(ratio "$sg" "$sb")"
 printf "| start-up to the first card back seen, against the same | %.1f ms | %.1f ms | %s | |\n" "$bg" "$bb" "$(ratio "$bg" "$bb")"
 printf "| (the bare window that opens the audio and plays the tune first: settled frame) | %.1f ms | %.1f ms | %s | |\n" "$sg" "$st" "$(ratio "$sg" "$st")"
 printf "| idle CPU time, against the bare PCM loop | %.2f ms/s | %.2f ms/s | %s | <= 1.5 |\n" "$cg" "$cp" "$(ratio "$cg" "$cp")"

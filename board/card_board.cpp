@@ -71,8 +71,7 @@ void CardBoard::ResetAndDeal()
     ports_.screen.setClockText(std::to_string(state_.ElapsedSeconds) + "    ");
     for (int cell = 1; cell <= kCellCount; ++cell)
         ports_.screen.setCellEnabled(cell, true);
-    for (int cell = 1; cell <= kCellCount; ++cell)
-        ports_.screen.loadCellPicture(cell, state_.CardBackFile);
+    ports_.screen.loadEveryCellPicture(state_.CardBackFile);
     FillPicturePool(state_);
     Deal(state_, ports_.random);
 }

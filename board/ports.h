@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "board/game_state.h"
+
 // What the rules need from the world around them. The window, the timers, the
 // sound players and the result files implement these; tests use recording fakes.
 // Every operation may throw vinkora::Error, which ends the step that called it.
@@ -14,6 +16,13 @@ class BoardScreen {
 public:
     virtual ~BoardScreen() = default;
     virtual void loadCellPicture(int cell, const std::string& file) = 0;
+    // The same picture into every cell, 1 to 48, as loadCellPicture in turn
+    // would; a screen may read the file once for them all.
+    virtual void loadEveryCellPicture(const std::string& file)
+    {
+        for (int cell = 1; cell <= kCellCount; ++cell)
+            loadCellPicture(cell, file);
+    }
     virtual void setCellEnabled(int cell, bool enabled) = 0;
     virtual void loadFacePicture(const std::string& file) = 0;
     virtual void setScoreText(const std::string& text) = 0;

@@ -21,8 +21,9 @@ set(out "${BUILD_DIR}/package")
 file(REMOVE_RECURSE "${root}" "${out}")
 file(MAKE_DIRECTORY "${out}")
 run("${CMAKE_COMMAND}" -E env "DESTDIR=${root}" "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix /usr)
-# As dh_strip does for a program.
+# As dh_strip does for a program, and for a shared library.
 run("${STRIP}" --remove-section=.comment --remove-section=.note "${root}/usr/${PROGRAM}")
+run("${STRIP}" --remove-section=.comment --remove-section=.note --strip-unneeded "${root}/usr/${SOUND_MODULE}")
 run(chmod -R u=rwX,go=rX "${root}")
 
 # The libraries' packages, as dpkg-shlibdeps finds them; it wants a
@@ -30,7 +31,7 @@ run(chmod -R u=rwX,go=rX "${root}")
 set(scratch "${BUILD_DIR}/package-shlibdeps")
 file(REMOVE_RECURSE "${scratch}")
 file(WRITE "${scratch}/debian/control" "Source: vinkora\n\nPackage: vinkora\nArchitecture: any\n")
-execute_process(COMMAND dpkg-shlibdeps -O "-e${root}/usr/${PROGRAM}"
+execute_process(COMMAND dpkg-shlibdeps -O "-e${root}/usr/${PROGRAM}" "-e${root}/usr/${SOUND_MODULE}"
   WORKING_DIRECTORY "${scratch}" OUTPUT_VARIABLE shlibs OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE failed)
 if(failed OR NOT shlibs MATCHES "^shlibs:Depends=(.+)$")
   message(FATAL_ERROR "dpkg-shlibdeps: ${failed} ${shlibs}")

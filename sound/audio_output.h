@@ -49,6 +49,9 @@ inline constexpr int kOutputFrames = 1024;  // one buffer, 23 ms
 //   sound was heard, and releases the tunes no voice plays.
 // - a tune's render worker ("vinkora-render"): writes that tune's samples,
 //   published by RenderedTune::ready().
+// - not a thread but a process: where the address space is limited, the
+//   players' thread forks a child that only tries to read the soundfont
+//   and exits (Synthesizer); it shares nothing with the game once forked.
 // Locks, taken only in this order: device_, then SDL's audio lock (the mixer
 // calls), then music_, then watch_. None is held while a tune is freed.
 class AudioOutput {

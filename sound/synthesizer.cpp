@@ -2,9 +2,14 @@
 #include "sound/synthesizer.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <dlfcn.h>
+#include <sys/mman.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "sound/audio_output.h"
 #include "sound/media_error.h"
@@ -42,6 +47,44 @@ void readSamplesOnThisThread()
     using SetNumThreads = void (*)(int);
     if (const auto set = reinterpret_cast<SetNumThreads>(::dlsym(RTLD_DEFAULT, "omp_set_num_threads")))
         set(1);
+}
+
+bool addressSpaceLimited()
+{
+    rlimit limit{};
+    return ::getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY;
+}
+
+// FluidSynth checks few of its allocations while it makes a synthesizer and
+// reads a soundfont, and one that fails there crashes the game: under a
+// limit of the address space (ulimit -v) it did, from 150 MB to 325 MB. So
+// with a limit the soundfont is first read in a child process, a copy of
+// this one with as much mapped and the same limit: whether it is read there
+// whole tells whether it can be here. The child first puts kHeadroom of
+// its address space out of reach: what the game's other threads map
+// meanwhile, and the rendering of the tune after it, are kept room for.
+// Without a limit nothing is tried.
+constexpr std::size_t kHeadroom = std::size_t{48} << 20;
+
+bool readsInAChild(const std::string& soundfont)
+{
+    const pid_t child = ::fork();
+    if (child < 0)
+        return false;
+    if (child == 0) {
+        if (::mmap(nullptr, kHeadroom, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0) == MAP_FAILED)
+            ::_exit(1);
+        fluid_settings_t* settings = new_fluid_settings();
+        fluid_synth_t* synth = settings ? new_fluid_synth(settings) : nullptr;
+        readSamplesOnThisThread();
+        ::_exit(synth && fluid_synth_sfload(synth, soundfont.c_str(), 1) != FLUID_FAILED ? 0 : 1);
+    }
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0) {
+        if (errno != EINTR)
+            return false;
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 }  // namespace
@@ -90,6 +133,8 @@ std::vector<std::string>& soundfontCandidates()
 Synthesizer::Synthesizer()
 {
     const std::string soundfont = findSoundfont();
+    if (addressSpaceLimited() && !readsInAChild(soundfont))
+        throw machineError("Out of memory: couldn't read the soundfont " + soundfont);
     settings_ = new_fluid_settings();
     if (!settings_)
         throw machineError("");

@@ -64,6 +64,13 @@ void startFromDesktopEntry(const QString& desktopEntry, const QString& games, co
     std::optional<QPoint> client;
     GameOnScreen::waitFor([&] { return (client = findClient(x, back)).has_value(); }, std::chrono::seconds(10));
     const QImage screen = x.grab();
+    // After the first frame the game loads its sound from beside itself:
+    // from the installed tree, wherever it lies.
+    const QString module = QFileInfo(games + "/../" + kSoundModule).canonicalFilePath();
+    EXPECT_FALSE(module.isEmpty()) << "no sound module in the tree";
+    EXPECT_TRUE(
+        GameOnScreen::waitFor([&] { return mappedFiles(game.processId()).contains(module); }, std::chrono::seconds(10)))
+        << "the sound module was not loaded";
     // The desktop ties the window to its entry by the window's class.
     const QString windowClass = entry.value("StartupWMClass");
     const Ran found = run(QStringLiteral(VINKORA_XDOTOOL), {"search", "--class", "^" + windowClass + "$"}, env, 10000);

@@ -86,11 +86,23 @@ QStringList linkedDataFiles(const QString& data)
     return files;
 }
 
+QStringList mappedFiles(qint64 pid)
+{
+    QStringList files;
+    for (const QString& line : QString::fromLocal8Bit(contents(QString("/proc/%1/maps").arg(pid))).split('\n')) {
+        const QString path = line.section(' ', 5).trimmed();
+        if (path.startsWith('/') && QFileInfo(path).isFile())
+            files << QFileInfo(path).canonicalFilePath();
+    }
+    files.removeDuplicates();
+    return files;
+}
+
 std::vector<std::string> treeFaults(const QString& prefix)
 {
     std::vector<std::string> faults;
     const QDir root(prefix);
-    QStringList wanted{kLauncher, kGame, kDesktopEntry, kMetainfo, kManPage, kCopyright, kChangelog};
+    QStringList wanted{kLauncher, kGame, kSoundModule, kDesktopEntry, kMetainfo, kManPage, kCopyright, kChangelog};
     for (const int size : {16, 32, 48, 64, 128, 256})
         wanted << iconPath(size);
     for (const QString& file : wanted) {

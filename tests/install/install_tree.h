@@ -49,6 +49,7 @@ private:
 inline const QString kGamesDir = QStringLiteral(VINKORA_INSTALL_GAMESDIR);
 inline const QString kLauncher = QStringLiteral(VINKORA_INSTALL_GAMESDIR "/vinkora");
 inline const QString kGame = QStringLiteral(VINKORA_INSTALL_PROGRAMDIR "/vinkora");
+inline const QString kSoundModule = QStringLiteral(VINKORA_INSTALL_PROGRAMDIR "/vinkora-sound.so");
 inline const QString kData = QStringLiteral(VINKORA_INSTALL_DATADIR);
 inline const QString kManPage = QStringLiteral("share/man/man6/vinkora.6.gz");
 inline const QString kCopyright = QStringLiteral("share/doc/vinkora/copyright");
@@ -62,6 +63,9 @@ QStringList filesUnder(const QString& folder);
 // The data folder's files that the launcher links into the player's folder:
 // all but the fresh result files under fresh/, which it copies.
 QStringList linkedDataFiles(const QString& data);
+
+// The files a running process has mapped, by their real paths.
+QStringList mappedFiles(qint64 pid);
 
 // What is wrong with an installed tree under prefix: the launcher and the
 // game missing, the data folder not holding exactly the staged pictures and

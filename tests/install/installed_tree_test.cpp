@@ -64,7 +64,32 @@ TEST_F(InstalledTreeTest, HoldsTheLauncherTheGameItsDataAndTheDesktopFiles)
     for (const std::string& fault : treeFaults(tree->prefix()))
         ADD_FAILURE() << fault;
     EXPECT_EQ(contents(tree->path(kGame)), contents(VINKORA_STAGE_DIR "/vinkora")) << "not the staged game";
+    EXPECT_EQ(contents(tree->path(kSoundModule)), contents(VINKORA_STAGE_DIR "/vinkora-sound.so"))
+        << "not the staged sound module";
     EXPECT_TRUE(contents(tree->path(kLauncher)).startsWith("#!/bin/sh\n"));
+}
+
+// The sound libraries come with the sound module, after the first frame:
+// the program itself links none of them, and the module all of them.
+TEST_F(InstalledTreeTest, TheGameLinksNoSoundLibraryAndItsSoundModuleDoes)
+{
+    const auto needed = [](const QString& file) {
+        const Ran dynamic = run("readelf", {"-d", file});
+        EXPECT_EQ(dynamic.exitCode, 0) << dynamic.output.toStdString();
+        QStringList libraries;
+        static const QRegularExpression entry(R"(\(NEEDED\)\s+Shared library: \[([^\]]+)\])");
+        for (auto it = entry.globalMatch(dynamic.output); it.hasNext();)
+            libraries << it.next().captured(1);
+        return libraries;
+    };
+    const QStringList game = needed(tree->path(kGame));
+    const QStringList module = needed(tree->path(kSoundModule));
+    EXPECT_TRUE(game.contains("libQt6Widgets.so.6")) << game.join(' ').toStdString();
+    for (const char* sound : {"libSDL2", "libSDL2_mixer", "libfluidsynth"}) {
+        EXPECT_TRUE(game.filter(sound).isEmpty()) << game.join(' ').toStdString();
+        EXPECT_FALSE(module.filter(sound).isEmpty()) << sound << " not in " << module.join(' ').toStdString();
+    }
+    EXPECT_TRUE(module.filter("Qt6").isEmpty()) << "the sound room knows nothing of Qt";
 }
 
 TEST_F(InstalledTreeTest, DesktopEntryIsValidAndRunsTheLauncher)

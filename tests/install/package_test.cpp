@@ -102,10 +102,12 @@ QStringList packagesOfLibraries(const QString& program, QString& log)
     static const QRegularExpression needed("^\\s*NEEDED\\s+(\\S+)$", QRegularExpression::MultilineOption);
     for (auto it = needed.globalMatch(dynamic.output); it.hasNext();) {
         const QString library = it.next().captured(1);
-        const QRegularExpressionMatch found =
-            QRegularExpression("^\\s*" + QRegularExpression::escape(library) + " => (/\\S+)",
-                               QRegularExpression::MultilineOption)
-                .match(ldd.output);
+        const QString name = QRegularExpression::escape(library);
+        QRegularExpressionMatch found =
+            QRegularExpression("^\\s*" + name + " => (/\\S+)", QRegularExpression::MultilineOption).match(ldd.output);
+        if (!found.hasMatch())  // the dynamic loader, which ldd lists by its path alone
+            found = QRegularExpression("^\\s*(/\\S*/" + name + ") \\(", QRegularExpression::MultilineOption)
+                        .match(ldd.output);
         if (!found.hasMatch()) {
             packages << "nothing found for " + library;
             continue;
@@ -133,12 +135,16 @@ TEST(Package, DependsOnEveryLibraryTheGameLinksPlusTheSoundfontAndFonts)
     // The game loads nothing of it: the xcb plugin is in libqt6gui6.
     EXPECT_FALSE(depends.contains("qt6-qpa-plugins"));
     EXPECT_EQ(field(deb, "Recommends"), "qt6-wayland");
-    QString log;
-    const QStringList needed = packagesOfLibraries(QStringLiteral(VINKORA_STAGE_DIR "/vinkora"), log);
-    EXPECT_GE(needed.size(), 3) << log.toStdString();
-    for (const QString& package : needed)
-        EXPECT_TRUE(depends.contains(package))
-            << package.toStdString() << " not in " << depends.join(", ").toStdString();
+    // The game's own libraries, and those of its sound module.
+    for (const char* program : {VINKORA_STAGE_DIR "/vinkora", VINKORA_STAGE_DIR "/vinkora-sound.so"}) {
+        SCOPED_TRACE(program);
+        QString log;
+        const QStringList needed = packagesOfLibraries(QString::fromUtf8(program), log);
+        EXPECT_GE(needed.size(), 3) << log.toStdString();
+        for (const QString& package : needed)
+            EXPECT_TRUE(depends.contains(package))
+                << package.toStdString() << " not in " << depends.join(", ").toStdString();
+    }
 }
 
 // What apt would install with the package on a clean system, without
@@ -159,19 +165,6 @@ QSet<QString> cleanInstall(const QString& deb, QString& log)
     for (auto it = installed.globalMatch(simulated.output); it.hasNext();)
         packages.insert(it.next().captured(1));
     return packages;
-}
-
-// The files a running process has mapped, by their real paths.
-QStringList mappedFiles(qint64 pid)
-{
-    QStringList files;
-    for (const QString& line : QString::fromLocal8Bit(contents(QString("/proc/%1/maps").arg(pid))).split('\n')) {
-        const QString path = line.section(' ', 5).trimmed();
-        if (path.startsWith('/') && QFileInfo(path).isFile())
-            files << QFileInfo(path).canonicalFilePath();
-    }
-    files.removeDuplicates();
-    return files;
 }
 
 // The libraries the dynamic linker loads with a program, by their real
@@ -226,12 +219,18 @@ TEST(Package, InstalledWithoutRecommendsOnACleanSystemItHasEveryPluginAndFontThe
     game.waitForFinished(5000);
     ASSERT_TRUE(client.has_value()) << "the board did not show";
 
-    const QSet<QString> linked = linkedLibraries(program);
+    // The sound module is the game's own, and what it links its Depends.
+    const QString module = folder.filePath("game/vinkora-sound.so");
+    const QSet<QString> linked =
+        linkedLibraries(program) + linkedLibraries(module) + QSet<QString>{QFileInfo(module).canonicalFilePath()};
     const QSet<QString> askedFamilies = {windowFont().family(), labelFont().family()};
     QStringList loadedByName;
     QSet<QString> familiesFound;
     for (const QString& file : mapped) {
-        if (file.contains(".so") && !linked.contains(file)) {
+        // A shared library by its name: not the loader's cache, mapped while
+        // the sound module loads.
+        static const QRegularExpression sharedLibrary("\\.so(\\.[0-9]+)*$");
+        if (QFileInfo(file).fileName().contains(sharedLibrary) && !linked.contains(file)) {
             loadedByName << file;
         } else if (const QString family = file.contains("/fonts/") ? fontFamily(file) : QString();
                    askedFamilies.contains(family)) {

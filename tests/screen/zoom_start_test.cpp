@@ -36,16 +36,18 @@ public:
         return waitFor(scale);
     }
 
-    // Starts the game without one of its pictures, "" once it runs.
-    std::string launchWithout(const QString& picture, const QByteArray& kept)
+    // Starts the game without one of its files (a path in its folder), ""
+    // once it runs.
+    std::string launchWithout(const QString& file, const QByteArray& kept)
     {
-        missing_ = picture;
+        missing_ = file;
         return launch(kept, {});
     }
 
-    // The one window titled Vinkora that shows, the box at start-up, in its
-    // place on the screen.
-    std::optional<QRect> shownWindow()
+    // The box at start-up in its place on the screen: the one window titled
+    // Vinkora that is not the main window at its place (which shows beside
+    // a box raised after the first frame).
+    std::optional<QRect> shownBox()
     {
         std::optional<QRect> found;
         GameOnScreen::waitFor(
@@ -57,13 +59,21 @@ public:
                 if (!tool.waitForFinished(5000))
                     tool.kill();
                 std::map<QString, int> values;
+                const auto take = [&] {
+                    if (values.count("WIDTH") && values.count("X") &&
+                        QPoint(values["X"], values["Y"]) != kWindowPosition * qtScale_)
+                        found = QRect(values["X"], values["Y"], values["WIDTH"], values["HEIGHT"]);
+                    values.clear();
+                };
                 for (const QString& line : QString::fromLatin1(tool.readAllStandardOutput()).split('\n')) {
                     const QStringList pair = line.split('=');
-                    if (pair.size() == 2)
-                        values[pair[0]] = pair[1].toInt();
+                    if (pair.size() != 2)
+                        continue;
+                    if (pair[0] == "WINDOW")
+                        take();
+                    values[pair[0]] = pair[1].toInt();
                 }
-                if (values.count("WIDTH") && values.count("X"))
-                    found = QRect(values["X"], values["Y"], values["WIDTH"], values["HEIGHT"]);
+                take();
                 return found.has_value();
             },
             std::chrono::seconds(20));
@@ -94,8 +104,8 @@ private:
         const QString game = QString::fromStdString(folder_.path("game"));
         if (!QFile::exists(game + "/vinkora") && !CopyFolder(QStringLiteral(VINKORA_STAGE_DIR), game))
             return "the staged game folder could not be copied";
-        if (!missing_.isEmpty() && !QFile::remove(game + "/paveiksliukai/" + missing_))
-            return "the picture could not be taken away";
+        if (!missing_.isEmpty() && !QFile::remove(game + "/" + missing_))
+            return "the file could not be taken away";
         game_.setWorkingDirectory(game);
         game_.setProcessEnvironment(env);
         game_.start(game + "/vinkora", {});
@@ -193,15 +203,21 @@ TEST(ZoomAtStart, AChangedZoomIsTheNextRunsAndCtrl0TakesItBack)
 }
 
 // A box that start-up raises already shows at the kept zoom: its 1x picture
-// with every pixel a 3 x 3 block.
-TEST(ZoomAtStart, TheBoxAtStartUpShowsAtTheKeptZoom)
+// with every pixel a 3 x 3 block. A missing picture is told while the window
+// is made, before it shows; a missing best-five table just after the board
+// appears.
+class BoxAtStart : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(BoxAtStart, ShowsAtTheKeptZoom)
 {
     QImage plain;
     for (const int zoom : {1, 3}) {
         SCOPED_TRACE("at " + std::to_string(zoom) + "x");
         GameAtZoom game(QStringLiteral("1280x1024x24"));
-        ASSERT_EQ(game.launchWithout("vinkora1.bmp", "[window]\nzoom=" + QByteArray::number(zoom) + "\n"), "");
-        const std::optional<QRect> box = game.shownWindow();
+        ASSERT_EQ(
+            game.launchWithout(QString::fromLatin1(GetParam()), "[window]\nzoom=" + QByteArray::number(zoom) + "\n"),
+            "");
+        const std::optional<QRect> box = game.shownBox();
         ASSERT_TRUE(box.has_value()) << "no box";
         game.pointerAway();
         QImage shown;
@@ -214,6 +230,7 @@ TEST(ZoomAtStart, TheBoxAtStartUpShowsAtTheKeptZoom)
                 return settled;
             },
             std::chrono::seconds(5));
+        ASSERT_FALSE(shown.isNull()) << "the box was not seen";
         if (zoom == 1) {
             plain = shown;
             continue;
@@ -226,6 +243,12 @@ TEST(ZoomAtStart, TheBoxAtStartUpShowsAtTheKeptZoom)
         EXPECT_EQ(faults, 0) << "pixels that are not the 1x box enlarged";
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Missing, BoxAtStart, ::testing::Values("paveiksliukai/vinkora1.bmp", "vinkora.bst"),
+                         [](const ::testing::TestParamInfo<const char*>& file) {
+                             return std::string(file.param).find(".bst") != std::string::npos ? "BestFiveTable"
+                                                                                              : "StartFace";
+                         });
 
 struct Kept {
     const char* name;

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <csignal>
+#include <sys/resource.h>
 #include <thread>
 
 #include "results/ranking.h"
@@ -45,6 +46,8 @@ std::string StageGame(const QString& folder, const GameFiles& files)
         return "the staged game folder could not be copied";
     if (!writeFile(folder + "/vinkora.dat", files.lastResult) || !writeFile(folder + "/vinkora.bst", files.bestFive))
         return "the result files could not be written";
+    if (!files.soundModule && !QFile::remove(folder + "/vinkora-sound.so"))
+        return "the sound module could not be taken away";
     return {};
 }
 
@@ -220,7 +223,12 @@ void GameOnScreen::keys(const QStringList& names)
 
 void GameOnScreen::mainWindowKeys(const QStringList& names)
 {
-    xdotool({"windowfocus", "--sync", window_});
+    windowKeys(window_, names);
+}
+
+void GameOnScreen::windowKeys(const QString& window, const QStringList& names)
+{
+    xdotool({"windowfocus", "--sync", window});
     keys(names);
 }
 
@@ -238,6 +246,26 @@ bool GameOnScreen::waitFor(const std::function<bool()>& done, std::chrono::milli
         std::this_thread::sleep_for(5ms);
     }
     return true;
+}
+
+void GameOnScreen::limitAddressSpace(quint64 bytes)
+{
+    game_.setChildProcessModifier([bytes] {
+        const rlimit limit{bytes, bytes};
+        ::setrlimit(RLIMIT_AS, &limit);
+    });
+}
+
+bool GameOnScreen::endsWithin(std::chrono::milliseconds limit)
+{
+    return game_.waitForFinished(static_cast<int>(limit.count()));
+}
+
+int GameOnScreen::exitCode() const
+{
+    if (running() || game_.exitStatus() != QProcess::NormalExit)
+        return -1;
+    return game_.exitCode();
 }
 
 bool GameOnScreen::endsOn(int signal)

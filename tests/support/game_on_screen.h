@@ -26,6 +26,7 @@ QByteArray resetTableBytes();
 struct GameFiles {
     QByteArray lastResult;                    // "vinkora.dat": empty, no result waiting
     QByteArray bestFive = resetTableBytes();  // "vinkora.bst"
+    bool soundModule = true;                  // "vinkora-sound.so" beside the program
 };
 
 // Copies the staged game into the folder with the result files. Empty when
@@ -94,6 +95,8 @@ public:
     // The same, after giving the main window the keyboard: with no window
     // manager, it does not get it back by itself when a dialog closes.
     void mainWindowKeys(const QStringList& names);
+    // The same to the window of that id (as windowsTitled gives them).
+    void windowKeys(const QString& window, const QStringList& names);
     void type(const QString& text);
 
     // Polls every few milliseconds until done() or the time is up.
@@ -108,6 +111,13 @@ public:
     QStringList windowsTitled(const QString& pattern);
 
     bool running() const { return game_.state() == QProcess::Running; }
+    // Limits the address space of the game started next, as ulimit -v does.
+    void limitAddressSpace(quint64 bytes);
+    // Waits for the game to end by itself; false if it still runs.
+    bool endsWithin(std::chrono::milliseconds limit);
+    // The exit code of a game that ended by itself; -1 while it runs, and
+    // when it crashed or was killed.
+    int exitCode() const;
     qint64 processId() const { return game_.processId(); }
     // Sends the signal and waits a few seconds for the game to end.
     bool endsOn(int signal);

@@ -7,7 +7,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
-#include <QStyle>
 #include <QTextBoundaryFinder>
 #include <algorithm>
 #include <functional>
@@ -26,6 +25,42 @@ constexpr int kLineHeight = 13;
 constexpr QSize kButton{75, 23};
 // A longer line is wrapped, as Qt's message box wraps its text.
 constexpr int kWidestText = 500;
+
+// The icon: a red disc with a white cross, drawn here pixel by pixel. The
+// style's icon comes from the icon theme, whose loading crashed Qt when
+// memory ran short, the very moment a box may have to say so.
+constexpr const char* kErrorIconRows[kIconSize] = {
+    "~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~", "~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~", "~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~",
+    "~~~~~~~~~~~~dddddddd~~~~~~~~~~~~", "~~~~~~~~~~dddrrrrrrddd~~~~~~~~~~", "~~~~~~~~dddrrrrrrrrrrddd~~~~~~~~",
+    "~~~~~~~ddrrrrrrrrrrrrrrdd~~~~~~~", "~~~~~~ddrrrrrrrrrrrrrrrrdd~~~~~~", "~~~~~ddrrrrrrrrrrrrrrrrrrdd~~~~~",
+    "~~~~~drrrrrwrrrrrrrrwrrrrrd~~~~~", "~~~~ddrrrrwwwrrrrrrwwwrrrrdd~~~~", "~~~~drrrrwwwwwrrrrwwwwwrrrrd~~~~",
+    "~~~ddrrrrrwwwwwrrwwwwwrrrrrdd~~~", "~~~drrrrrrrwwwwwwwwwwrrrrrrrd~~~", "~~~drrrrrrrrwwwwwwwwrrrrrrrrds~~",
+    "~~~drrrrrrrrrwwwwwwrrrrrrrrrds~~", "~~~drrrrrrrrrwwwwwwrrrrrrrrrds~~", "~~~drrrrrrrrwwwwwwwwrrrrrrrrds~~",
+    "~~~drrrrrrrwwwwwwwwwwrrrrrrrds~~", "~~~ddrrrrrwwwwwrrwwwwwrrrrrdds~~", "~~~~drrrrwwwwwrrrrwwwwwrrrrds~~~",
+    "~~~~ddrrrrwwwrrrrrrwwwrrrrdds~~~", "~~~~~drrrrrwrrrrrrrrwrrrrrds~~~~", "~~~~~ddrrrrrrrrrrrrrrrrrrdds~~~~",
+    "~~~~~~ddrrrrrrrrrrrrrrrrdds~~~~~", "~~~~~~~ddrrrrrrrrrrrrrrdds~~~~~~", "~~~~~~~~dddrrrrrrrrrrddds~~~~~~~",
+    "~~~~~~~~~~dddrrrrrrdddss~~~~~~~~", "~~~~~~~~~~~~ddddddddss~~~~~~~~~~", "~~~~~~~~~~~~~~ssssss~~~~~~~~~~~~",
+    "~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~", "~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~",
+};
+
+QImage errorIcon()
+{
+    QImage icon(kIconSize, kIconSize, QImage::Format_ARGB32);
+    for (int y = 0; y < kIconSize; ++y) {
+        for (int x = 0; x < kIconSize; ++x) {
+            QRgb colour = qRgba(0, 0, 0, 0);
+            switch (kErrorIconRows[y][x]) {
+            case 'r': colour = qRgb(220, 30, 30); break;
+            case 'd': colour = qRgb(140, 0, 0); break;
+            case 'w': colour = qRgb(255, 255, 255); break;
+            case 's': colour = qRgba(0, 0, 0, 70); break;
+            default: break;
+            }
+            icon.setPixel(x, y, colour);
+        }
+    }
+    return icon;
+}
 
 // The icon's 1x pixels, enlarged without smoothing.
 class IconBlock final : public QWidget {
@@ -89,10 +124,7 @@ ErrorBox::ErrorBox(const QString& message, QWidget* owner) : QDialog(owner), tex
     Q_UNUSED(readAsAlert);
     setObjectName(QStringLiteral("ErrorBox"));
     setAccessibleName(message);
-    icon_ = PlainStyle(*this)
-                .standardIcon(QStyle::SP_MessageBoxCritical, nullptr, this)
-                .pixmap(QSize(kIconSize, kIconSize), 1.0)
-                .toImage();
+    icon_ = errorIcon();
     auto* icon = new IconBlock(icon_, this);
     icon->setObjectName(QStringLiteral("icon"));
     Place(*icon, {kMargin, kMargin, kIconSize, kIconSize});

@@ -6,6 +6,7 @@
 #include <QLayout>
 #include <QMenuBar>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QTimer>
 #include <chrono>
 #include <functional>
@@ -19,6 +20,7 @@
 #include "ui/toolkit/error_handler.h"
 #include "ui/toolkit/face_button.h"
 #include "ui/toolkit/fonts.h"
+#include "ui/toolkit/picture_loader.h"
 #include "ui/toolkit/zoom.h"
 #include "ui/toolkit/zoom_keys.h"
 #include "ui/windows/about_window.h"
@@ -69,7 +71,9 @@ TForm1::TForm1(GameState& state, Services services, QWidget* parent)
 {
     setObjectName("Form1");
     setWindowTitle("Vinkora");
-    setWindowIcon(QIcon(":/pictures/vinkora.ico"));
+    // The icon only once the board is out: reading it loads Qt's plugins for
+    // icon files, which the first frame does not need.
+    afterFirstFrame([this] { setWindowIcon(QIcon(":/pictures/vinkora.ico")); });
     // Fixed border, minimise but no maximise.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
@@ -93,7 +97,7 @@ TForm1::TForm1(GameState& state, Services services, QWidget* parent)
     // first frame is out, or after a while if the window is never drawn
     // (mapped under another one, say). Effects need no waiting.
     windowSounds_.holdMusicStart();
-    QTimer::singleShot(kLatestMusicStart, this, guardedCall(&TForm1::releaseMusicStart));
+    QTimer::singleShot(kLatestMusicStart, this, guardedCall(&TForm1::firstFrameOut));
     guarded([this] { forumas(); });
 }
 
@@ -115,13 +119,32 @@ void TForm1::paintEvent(QPaintEvent* event)
 {
     QMainWindow::paintEvent(event);
     // The window's children are drawn after it in this same pass, and the
-    // frame goes out to the screen with it: the music can start next.
-    if (windowSounds_.musicStartHeld())
-        QTimer::singleShot(0, this, guardedCall(&TForm1::releaseMusicStart));
+    // frame goes out to the screen with it: what waited for it can be done next.
+    if (!firstFrameOut_)
+        QTimer::singleShot(0, this, guardedCall(&TForm1::firstFrameOut));
 }
 
-void TForm1::releaseMusicStart()
+void TForm1::afterFirstFrame(std::function<void()> work)
 {
+    if (firstFrameOut_)
+        guarded(work);
+    else
+        firstFrameWork_.push_back(std::move(work));
+}
+
+void TForm1::firstFrameOut()
+{
+    // A box that the work shows runs an event loop, in which the window is
+    // drawn again: the boxes come one after the other, and the music's after
+    // them all, as they came when all of it was done before the first frame.
+    if (doingFirstFrameWork_)
+        return;
+    firstFrameOut_ = true;
+    doingFirstFrameWork_ = true;
+    const auto done = qScopeGuard([this] { doingFirstFrameWork_ = false; });
+    for (std::size_t next = 0; next < firstFrameWork_.size(); ++next)
+        guarded(firstFrameWork_[next]);
+    firstFrameWork_.clear();
     if (windowSounds_.musicStartHeld())
         windowSounds_.releaseMusicStart();
 }
@@ -152,10 +175,12 @@ void TForm1::buildClient()
     SpeedButton1 = new FaceButton(client);
     SpeedButton1->setObjectName("SpeedButton1");
     Place(*SpeedButton1, kSpeedButton1);
-    SpeedButton1->setGlyph(QImage(":/pictures/smiley.bmp"));
+    SpeedButton1->setGlyph(QImage(":/pictures/smiley.bmp", "BMP"));
     connect(SpeedButton1, &QPushButton::clicked, this, guardedCall(&TForm1::SpeedButton1Click));
 
-    const QImage embeddedCell(":/pictures/cell.bmp");
+    // Read as what they are: without a format, Qt would load its image
+    // plugins to ask each whether it reads the file.
+    const QImage embeddedCell(":/pictures/cell.bmp", "BMP");
     for (const CellEntry& entry : CellTable) {
         auto* cell = new CellImage(client);
         cell->setObjectName(QString::fromLatin1(entry.image.data(), static_cast<qsizetype>(entry.image.size())));
@@ -344,6 +369,14 @@ void TForm1::Timer3Timer()
 void TForm1::loadCellPicture(int cell, const std::string& file)
 {
     Image(cell)->loadPicture(file);
+}
+// The card back of a deal: read and decoded once, not once a cell. A file
+// that cannot be read leaves every cell as it was.
+void TForm1::loadEveryCellPicture(const std::string& file)
+{
+    const QImage picture = loadPicture(file);
+    for (CellImage* cell : cells_)
+        cell->setPicture(picture, file);
 }
 void TForm1::setCellEnabled(int cell, bool enabled)
 {

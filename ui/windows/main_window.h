@@ -4,10 +4,11 @@
 #include <QMainWindow>
 #include <array>
 #include <functional>
+#include <vector>
 
 #include "board/card_board.h"
 #include "results/best_five.h"
-#include "sound/media_player.h"
+#include "sound/loaded_media_player.h"
 #include "ui/toolkit/toolkit_timer.h"
 #include "ui/windows/board_timer.h"
 #include "ui/windows/board_view.h"
@@ -68,8 +69,8 @@ public:
     BoardTimer Timer1{150, false};   // flip-back after a mismatch
     BoardTimer Timer2{1000, false};  // the game clock
     ToolkitTimer Timer3{1, true};    // keeps the music going
-    MediaPlayer MediaPlayer1;        // the music
-    MediaPlayer MediaPlayer2;        // the effects
+    LoadedMediaPlayer MediaPlayer1;  // the music
+    LoadedMediaPlayer MediaPlayer2;  // the effects
     QMenu* Zaidimas1 = nullptr;
     QMenu* Parinktys1 = nullptr;
     QMenu* Zynynas1 = nullptr;
@@ -90,6 +91,10 @@ public:
     const CardBoard& board() const { return board_; }
     // Whether the window's music start still waits for its first frame.
     bool musicStartHeld() const { return windowSounds_.musicStartHeld(); }
+    // Start-up work that the first frame does not need: done once that
+    // frame is out, in the order given, before the music starts; each failure
+    // reported in its box. Given after that, it is done at once.
+    void afterFirstFrame(std::function<void()> work);
     // BoardView
     QWidget& boardWindow() override { return *this; }
     QWidget& cellArea() override { return *centralWidget(); }
@@ -107,12 +112,13 @@ private:
     void buildTimers();
     // A handler as the toolkit calls it: through the default error handler.
     std::function<void()> guardedCall(void (TForm1::*handler)());
-    // The music start of the first new game, held back until the window
-    // has been drawn.
-    void releaseMusicStart();
+    // The window has been drawn: the work that waited for it, then the
+    // music start of the first new game.
+    void firstFrameOut();
 
     // BoardScreen
     void loadCellPicture(int cell, const std::string& file) override;
+    void loadEveryCellPicture(const std::string& file) override;
     void setCellEnabled(int cell, bool enabled) override;
     void loadFacePicture(const std::string& file) override;
     void setScoreText(const std::string& text) override;
@@ -127,6 +133,9 @@ private:
     GameSounds& sounds_;
     CardBoard board_;  // after the timers: it holds on to them
     BestFiveVariables bestFive_;
+    std::vector<std::function<void()>> firstFrameWork_;
+    bool firstFrameOut_ = false;
+    bool doingFirstFrameWork_ = false;
 };
 
 // Every window of the game, by its client area: each zoom is to fit them

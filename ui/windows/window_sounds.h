@@ -6,7 +6,7 @@
 #include <string>
 
 #include "board/ports.h"
-#include "sound/media_player.h"
+#include "sound/media_control.h"
 
 namespace vinkora {
 

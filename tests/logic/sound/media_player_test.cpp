@@ -10,9 +10,11 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -543,6 +545,64 @@ TEST_F(Player, TheTunePlaysFromASoundfontFoundOnlyThroughTheSearchPath)
     music.play();
     EXPECT_EQ(music.mode(), MediaMode::Playing);
 }
+
+// Under a limit of the address space (ulimit -v) FluidSynth crashed where
+// its unchecked allocations failed. Made in a child process that has the
+// limit, with `room` more than it has mapped: refused as without a
+// soundfont where the room is short, read where there is plenty.
+struct AddressSpace {
+    const char* label;
+    std::uint64_t roomMb;
+    int expected;  // the child's exit: 0 read, 1 refused as out of memory
+};
+
+std::ostream& operator<<(std::ostream& out, const AddressSpace& row)
+{
+    return out << row.label;
+}
+
+class SoundfontUnderALimit : public ::testing::TestWithParam<AddressSpace> {};
+
+TEST_P(SoundfontUnderALimit, IsReadOrRefusedNeverACrash)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer maps terabytes of shadow memory: no address-space limit can apply";
+#else
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::ifstream status("/proc/self/status");
+        std::uint64_t usedKib = 0;
+        for (std::string line; std::getline(status, line);)
+            if (line.rfind("VmSize:", 0) == 0)
+                usedKib = std::stoull(line.substr(7));
+        const rlim_t limit = usedKib * 1024 + (GetParam().roomMb << 20);
+        const rlimit as{limit, limit};
+        if (::setrlimit(RLIMIT_AS, &as) != 0)
+            ::_exit(4);
+        try {
+            const Synthesizer synth;
+            ::_exit(0);
+        } catch (const MediaError& error) {
+            ::_exit(error.fault() == MediaFault::Machine &&
+                            std::string(error.what()).rfind("Out of memory: couldn't read the soundfont /", 0) == 0
+                        ? 1
+                        : 2);
+        } catch (...) {
+            ::_exit(3);
+        }
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the child crashed, signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), GetParam().expected) << "2: another error, 3: another exception";
+#endif
+}
+
+INSTANTIATE_TEST_SUITE_P(Rooms, SoundfontUnderALimit,
+                         ::testing::Values(AddressSpace{"TenMegabytes", 10, 1}, AddressSpace{"FortyMegabytes", 40, 1},
+                                           AddressSpace{"FourHundredMegabytes", 400, 0}),
+                         [](const auto& row) { return std::string(row.param.label); });
 
 struct MissingDevice {
     const char* label;

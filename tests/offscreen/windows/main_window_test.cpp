@@ -40,7 +40,8 @@ TEST(MainWindow, FollowsItsDefinition)
     EXPECT_TRUE(form.windowFlags() & Qt::WindowMinimizeButtonHint);
     EXPECT_TRUE(form.windowFlags() & Qt::WindowCloseButtonHint);
     EXPECT_EQ(form.centralWidget()->palette().color(QPalette::Window), QColor(0, 128, 0));
-    EXPECT_FALSE(form.windowIcon().isNull());
+    // Given once the first frame is out.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !form.windowIcon().isNull(); }, 2000));
 
     EXPECT_EQ(form.Label2->geometry(), QRect(0, 0, 54, 41));
     EXPECT_EQ(form.SpeedButton1->geometry(), QRect(55, 1, 89, 40));

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "sound/media_control.h"
 #include "sound/media_error.h"
-#include "sound/media_player.h"
 
 namespace vinkora::testing {
 

@@ -15,6 +15,8 @@
 
 #include "modal_script.h"
 #include "sound/audio_output.h"
+#include "sound/loaded_media_player.h"
+#include "sound/media_player.h"
 #include "sound/output_meter.h"
 #include "support/event_loop.h"
 #include "support/sound_fixture.h"
@@ -25,6 +27,10 @@ namespace vinkora::testing {
 namespace {
 
 using ::testing::HasSubstr;
+
+// The window's players are this program's own, not the sound module's: the
+// disk driver and the test soundfonts set here reach them.
+const bool kPlayersInProcess = (MakeMediaPlayersWith([] { return std::make_unique<MediaPlayer>(); }), true);
 
 constexpr std::int64_t kBuffer = kOutputFrames;
 constexpr std::int64_t kTick = framesOf(ToolkitTimer::kShortestTickMs + 50);  // and some for a busy machine
@@ -614,6 +620,47 @@ TEST(WindowSound, WithoutAnAudioDeviceTheGameIsWonAndTheDeviceToldOnce)
     form.Naujas1->trigger();
     runEventLoop(100);
     EXPECT_EQ(rig.errors.messages().size(), 3u);
+}
+
+}  // namespace
+}  // namespace vinkora::testing
+
+namespace vinkora::testing {
+namespace {
+
+// The start-up's work that nobody sees waits for the first frame; its boxes
+// then come one after the other, each in its turn, and the music's last, as
+// when all of it was done before the window showed. A box runs an event
+// loop of its own, in which the window is drawn again.
+TEST(WindowSound, TheWorkAfterTheFirstFrameComesFirstAndItsBoxesOneAfterTheOther)
+{
+    WindowRig rig;  // no tune in the folder: the music start fails
+    std::vector<std::string> seen;
+    const ErrorPresenter recorded = setErrorPresenter([&](const QString& message) {
+        // The music start names its file first.
+        seen.push_back(message.toStdString() + (rig.form->MediaPlayer1.fileName().empty() ? "" : ", music begun"));
+        runEventLoop(1200);  // longer than the latest music start: a modal box's loop
+    });
+    rig.form = std::make_unique<TForm1>(rig.state, TForm1::Services{rig.random, nullptr, &rig.win});
+    TForm1& form = *rig.form;
+    form.afterFirstFrame([] { throw Error("first"); });
+    form.afterFirstFrame([] { throw Error("second"); });
+    runEventLoop(50);
+    EXPECT_TRUE(seen.empty()) << "nothing before the window is drawn";
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return seen.size() == 3; }, 6000)) << ::testing::PrintToString(seen);
+    EXPECT_EQ(seen[0], "first");
+    EXPECT_EQ(seen[1], "second") << "not the music before the second box";
+    EXPECT_THAT(seen[2], HasSubstr("vinkora.mid: No such file or directory, music begun")) << "the music's box last";
+    runEventLoop(200);
+    EXPECT_EQ(seen.size(), 3u) << "each once";
+
+    // Given once the frame is out, work is done at once.
+    bool done = false;
+    form.afterFirstFrame([&] { done = true; });
+    EXPECT_TRUE(done);
+    setErrorPresenter(recorded);
 }
 
 }  // namespace
