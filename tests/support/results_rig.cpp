@@ -112,27 +112,30 @@ ResultFolder::ResultFolder()
     writeFile(kLastResultFile, "");
 }
 
-std::string ResultGame::win(std::int32_t score, std::int32_t seconds, std::chrono::milliseconds patience)
+std::string ResultGame::win(std::int32_t score, std::int32_t seconds)
 {
-    return failureOf([&] { SaveWaitingResult(v, score, seconds, patience); });
+    return failureOf([&] { results.saveLastResult(score, seconds); });
 }
 
 std::string ResultGame::openWindow()
 {
-    return failureOf([&] { LoadBestFive(v, loading); });
+    offer = {};
+    return failureOf([&] { offer = results.offer(); });
 }
 
-std::string ResultGame::gerai(const std::string& name, std::chrono::milliseconds patience)
+std::string ResultGame::gerai(const std::string& name)
 {
-    return failureOf([&] { SaveWithName(v, loading, name, patience); });
+    return failureOf([&] { results.save(offer, name); });
 }
 
 std::string ResultGame::reset()
 {
-    return failureOf([&] {
-        ResetRows(v);
-        WriteResetTable(v);
-    });
+    return failureOf([&] { results.reset(); });
+}
+
+std::string ResultGame::close()
+{
+    return failureOf([&] { results.flush(); });
 }
 
 }  // namespace vinkora::testing
