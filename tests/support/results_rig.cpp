@@ -9,6 +9,8 @@
 #include <iterator>
 #include <sstream>
 #include <stdexcept>
+#include <sys/file.h>
+#include <unistd.h>
 #include <vector>
 
 #include "results/in_out_error.h"
@@ -110,6 +112,20 @@ ResultFolder::ResultFolder()
 {
     writeFile(kBestFiveFile, BestFiveBytes(ResetTable()));
     writeFile(kLastResultFile, "");
+}
+
+OtherGamesLock::OtherGamesLock(int operation)
+{
+    fd_ = ::open(kResultsLockFile, O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd_ < 0 || ::flock(fd_, operation) != 0)
+        throw std::runtime_error("the other game's lock could not be taken");
+}
+
+void OtherGamesLock::release()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+    fd_ = -1;
 }
 
 std::string ResultGame::win(std::int32_t score, std::int32_t seconds)

@@ -42,6 +42,20 @@ struct ResultFolder {
     ResultFolder();
 };
 
+// The folder's lock as another copy of the game holds it, until released:
+// flock(LOCK_EX) or flock(LOCK_SH) on a file description of its own.
+class OtherGamesLock {
+public:
+    explicit OtherGamesLock(int operation);
+    ~OtherGamesLock() { release(); }
+    OtherGamesLock(const OtherGamesLock&) = delete;
+    OtherGamesLock& operator=(const OtherGamesLock&) = delete;
+    void release();
+
+private:
+    int fd_ = -1;
+};
+
 // One game in the folder, acting through its won results as its windows do:
 // the results, their variables and what its window's loading offered.
 struct ResultGame {

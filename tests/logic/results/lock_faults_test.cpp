@@ -29,27 +29,6 @@ void PrintTo(const OddLock& row, std::ostream* out)
     *out << row.name;
 }
 
-// The lock as another copy of the game holds it, until released.
-class OtherGamesLock {
-public:
-    explicit OtherGamesLock(int operation)
-    {
-        fd_ = ::open(kResultsLockFile, O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-        EXPECT_GE(fd_, 0);
-        EXPECT_EQ(::flock(fd_, operation), 0);
-    }
-    ~OtherGamesLock() { release(); }
-    void release()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-        fd_ = -1;
-    }
-
-private:
-    int fd_ = -1;
-};
-
 class LockFileThatCannotBeOpened : public ::testing::TestWithParam<OddLock> {};
 
 // No regular file can be had in the lock's place: the work goes on without
