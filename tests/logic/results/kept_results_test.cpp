@@ -35,48 +35,45 @@ void saveAllThatWait(const char* name)
     ADD_FAILURE() << "results kept waiting after ten saves";
 }
 
-// A tmpfs of 16 KiB as the game's folder, with the reset table and nothing waiting.
-struct FullDiskFolder {
-    ResultFolder around;
-    SmallDisk disk{around.folder.path("disk")};
-
-    bool ready()
+// A tmpfs of 16 KiB as the game's folder, with the reset table and nothing
+// waiting, and three games in it of which two have won.
+class KeptResultsOnASmallDisk : public ::testing::Test {
+protected:
+    void SetUp() override
     {
         if (!disk.ok())
-            return false;
-        if (::chdir(disk.path().c_str()) != 0)
-            return false;
+            GTEST_SKIP() << "no small disk here: " << disk.why();
+        ASSERT_EQ(::chdir(disk.path().c_str()), 0);
         writeFile(kBestFiveFile, BestFiveBytes(ResetTable()));
         writeFile(kLastResultFile, "");
-        return true;
+        ASSERT_EQ(a.win(50, 100), "no error");
+        ASSERT_EQ(b.win(40, 90), "no error");
     }
     void freeSpace() const { std::filesystem::remove(disk.path() + "/filler"); }
+
+    ResultFolder around;
+    SmallDisk disk{around.folder.path("disk")};
+    ResultGame a;
+    ResultGame b;
+    ResultGame c;
 };
 
 const std::string kThreeSaved = resetTableWith({{"Ona", 50, 100}, {"Ona", 40, 90}, {"Ona", 30, 80}});
 
 // Three results wait; "Gerai" on a full disk fails with its box and keeps all
 // three, in the table once the disk has room again.
-TEST(KeptResults, AFullDiskAtGeraiKeepsEveryWaitingResult)
+TEST_F(KeptResultsOnASmallDisk, AFullDiskAtGeraiKeepsEveryWaitingResult)
 {
-    FullDiskFolder folder;
-    if (!folder.ready())
-        GTEST_SKIP() << "no small disk here: " << folder.disk.why();
-    ResultGame a;
-    ResultGame b;
-    ResultGame c;
-    ASSERT_EQ(a.win(50, 100), "no error");
-    ASSERT_EQ(b.win(40, 90), "no error");
     ASSERT_EQ(c.win(30, 80), "no error");
     ResultGame window;
     ASSERT_EQ(window.openWindow(), "no error");
     ASSERT_TRUE(window.offer.takenIn);
-    folder.disk.fill();
+    disk.fill();
     EXPECT_EQ(window.gerai("Ona"), "101 Disk full");
     EXPECT_EQ(fileBytes(kBestFiveFile), BestFiveBytes(ResetTable())) << "a failed save touches no file";
     EXPECT_EQ(fileBytes(kLastResultFile), "30 80\r\n");
 
-    folder.freeSpace();
+    freeSpace();
     saveAllThatWait("Ona");
     EXPECT_EQ(fileBytes(kBestFiveFile), kThreeSaved);
     EXPECT_EQ(fileBytes(kLastResultFile), "");
@@ -84,23 +81,15 @@ TEST(KeptResults, AFullDiskAtGeraiKeepsEveryWaitingResult)
 
 // Two results wait; a win on a full disk fails with its box, keeps its own
 // result in memory until the close and the two before it in the files.
-TEST(KeptResults, AWinOnAFullDiskKeepsTheResultsBeforeIt)
+TEST_F(KeptResultsOnASmallDisk, AWinOnAFullDiskKeepsTheResultsBeforeIt)
 {
-    FullDiskFolder folder;
-    if (!folder.ready())
-        GTEST_SKIP() << "no small disk here: " << folder.disk.why();
-    ResultGame a;
-    ResultGame b;
-    ResultGame c;
-    ASSERT_EQ(a.win(50, 100), "no error");
-    ASSERT_EQ(b.win(40, 90), "no error");
-    folder.disk.fill();
+    disk.fill();
     EXPECT_EQ(c.win(30, 80), "101 Disk full");
     EXPECT_EQ(c.results.waitingInMemory(), 1u);
     EXPECT_EQ(c.openWindow(), "no error");
     EXPECT_EQ(c.v.LastScore, 30) << "its window offers it all the same";
 
-    folder.freeSpace();
+    freeSpace();
     EXPECT_EQ(c.close(), "no error");
     saveAllThatWait("Ona");
     EXPECT_EQ(fileBytes(kBestFiveFile), kThreeSaved);
