@@ -176,7 +176,7 @@ std::optional<std::vector<Waiting>> waitingOf(const QJsonValue& value)
     if (!value.isArray())
         return std::nullopt;
     std::vector<Waiting> waiting;
-    for (const QJsonValue& entry : value.toArray()) {
+    for (const auto& entry : value.toArray()) {
         const QJsonObject o = entry.toObject();
         const std::optional<ResultId> id = idOf(o.value("id"));
         if (!id || !o.value("points").isDouble() || !o.value("seconds").isDouble())
@@ -242,7 +242,7 @@ std::optional<OurFile> parseOurFile(const std::optional<std::string>& bytes)
         return std::nullopt;
     ours.waiting = *waiting;
     ours.lastResult = *lastResult;
-    for (const QJsonValue& id : o->value("saved").toArray())
+    for (const auto& id : o->value("saved").toArray())
         if (const auto saved = idOf(id))
             ours.saved.push_back(*saved);
     if (o->contains("change")) {
