@@ -328,20 +328,18 @@ Folder readFolder(const std::vector<Waiting>& memory, bool locked)
             }
         }
     }
-    // vinkora.dat as somebody else left it. Emptied: its result, our most
-    // recent, was taken into that program's table. Another result: that
-    // program's win, which waits beside ours, won before this run's results
-    // in memory. Ours that could not be written to our file is not taken for
-    // another's.
+    // vinkora.dat as somebody else left it. Another result: that program's
+    // win, which waits beside ours, won before this run's results in memory.
+    // Emptied: that program's window took in a result, its own or ours, and
+    // nothing tells which; ours keeps waiting, as a row twice is better than
+    // a result lost. Ours that could not be written to our file is not taken
+    // for another's.
     if (f.lastResult && *f.lastResult != f.now.lastResult) {
-        auto& waiting = f.now.waiting;
         const auto wroteIt = [&](const Waiting& w) { return LastResultBytes(w.points, w.seconds) == *f.lastResult; };
-        if (f.lastResult->empty() && !waiting.empty() && lastResultFor(waiting) == f.now.lastResult)
-            waiting.pop_back();
-        else if (std::none_of(memory.begin(), memory.end(), wroteIt))
+        if (std::none_of(memory.begin(), memory.end(), wroteIt))
             if (std::optional<Waiting> adopted = resultIn(*f.lastResult)) {
                 adopted->id = newId();
-                waiting.push_back(*adopted);
+                f.now.waiting.push_back(*adopted);
                 f.adoptedFrom = *f.lastResult;
                 f.adoptedId = adopted->id;
             }
