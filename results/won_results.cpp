@@ -614,6 +614,9 @@ void WonResults::save(const Offer& offer, const std::string& nameBytes)
             if (w.fromLastResult && w.points == offer.points && w.seconds == offer.seconds)
                 id = w.id;
     // Saved whether or not our file knows it: only a recorded save stops it.
+    // Known to this window alone, it waits in memory should the save fail.
+    if (!contains(folder.now.waiting, id))
+        folder.now.waiting.push_back({id, offer.points, offer.seconds});
     InsertResult(table, {nameBytes, offer.points, offer.seconds});
     std::erase_if(next.waiting, [&](const Waiting& w) { return w.id == id || w.id == offer.id; });
     next.saved.push_back(offer.id);

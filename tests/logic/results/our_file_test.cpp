@@ -5,12 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 
 #include "results/ranking.h"
+#include "results/regular_file.h"
 #include "results/result_files.h"
 #include "results/result_text.h"
 #include "support/results_rig.h"
@@ -69,6 +71,34 @@ TEST(OurFile, LostUnderAnOpenWindowStillSavesItsResultOnce)
         ASSERT_EQ(later.openWindow(), "no error");
         EXPECT_FALSE(later.offer.takenIn) << "saved once";
     }
+}
+
+// Our file deleted while A's window offers 50 100, and B wins 50 100 too:
+// A's "Gerai" fails at every write. A's result, now known to A alone, keeps
+// waiting in its memory, and both enter.
+TEST(OurFile, DeletedUnderAWindowWhoseGeraiFailsKeepsItsResult)
+{
+    ResultFolder folder;
+    ResultGame a;
+    ResultGame b;
+    ASSERT_EQ(a.win(50, 100), "no error");
+    ASSERT_EQ(a.openWindow(), "no error");
+    ASSERT_TRUE(std::filesystem::remove(kOurResultsFile));
+    ASSERT_EQ(b.win(50, 100), "no error");
+    SetWriteFaultHook([](const std::string&, int) { return WriteFault{.error = EIO}; });
+    EXPECT_EQ(a.gerai("Ona"), "5 File access denied");
+    SetWriteFaultHook({});
+    EXPECT_EQ(a.results.waitingInMemory(), 1u);
+    EXPECT_EQ(a.close(), "no error");
+
+    for (const char* name : {"Jonas", "Rita"}) {
+        ResultGame later;
+        ASSERT_EQ(later.openWindow(), "no error");
+        ASSERT_TRUE(later.offer.takenIn) << name;
+        EXPECT_EQ(later.gerai(name), "no error");
+    }
+    EXPECT_EQ(fileBytes(kBestFiveFile), resetTableWith({{"Jonas", 50, 100}, {"Rita", 50, 100}}));
+    EXPECT_EQ(fileBytes(kLastResultFile), "");
 }
 
 // Our file from another folder, whose vinkora.dat held another result: it is
