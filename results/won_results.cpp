@@ -333,19 +333,16 @@ Folder readFolder(const std::vector<Waiting>& memory, bool locked)
         }
     }
     // vinkora.dat as somebody else left it. Another result: that program's
-    // win, which waits beside ours, won before this run's results in memory.
-    // Emptied: that program's window took in a result, its own or ours, and
-    // nothing tells which; ours keeps waiting, as a row twice is better than
-    // a result lost. Ours that could not be written to our file is not taken
-    // for another's.
+    // win, which waits beside ours, won before this run's results in memory
+    // (memory never holds what this run wrote there). Emptied: that program's
+    // window took in a result, its own or ours, and nothing tells which; ours
+    // keeps waiting, as a row twice is better than a result lost.
     if (f.lastResult && *f.lastResult != f.now.lastResult) {
-        const auto wroteIt = [&](const Waiting& w) { return LastResultBytes(w.points, w.seconds) == *f.lastResult; };
-        if (std::none_of(memory.begin(), memory.end(), wroteIt))
-            if (std::optional<Waiting> adopted = resultIn(*f.lastResult)) {
-                adopted->id = newId();
-                f.now.waiting.push_back(*adopted);
-                f.adoptedId = adopted->id;
-            }
+        if (std::optional<Waiting> adopted = resultIn(*f.lastResult)) {
+            adopted->id = newId();
+            f.now.waiting.push_back(*adopted);
+            f.adoptedId = adopted->id;
+        }
         f.now.lastResult = *f.lastResult;
     }
     for (const Waiting& w : memory)
