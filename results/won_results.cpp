@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -362,11 +363,6 @@ void dropWhatCannotEnter(std::vector<Waiting>& waiting, const std::optional<Best
         waiting.push_back(mostRecent);
 }
 
-bool noFileCanBeMadeHere(const EInOutError& error)
-{
-    return error.code() == InOutCodeOf(EACCES) || error.code() == InOutCodeOf(EROFS);
-}
-
 bool somethingAt(const char* path)
 {
     struct stat info {};
@@ -377,6 +373,18 @@ bool isRegularFile(const char* path)
 {
     struct stat info {};
     return ::stat(path, &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// Our file's write refused for good: a folder where this player may make no
+// file, or something other than a regular file in its place. A refusal in a
+// folder that takes files is a fault like any other.
+bool noFileOfOursCanBeHere(const EInOutError& error)
+{
+    if (error.code() != InOutCodeOf(EACCES) && error.code() != InOutCodeOf(EROFS))
+        return false;
+    if (somethingAt(kOurResultsFile))
+        return !isRegularFile(kOurResultsFile);
+    return ::faccessat(AT_FDCWD, ".", W_OK, AT_EACCESS) != 0;
 }
 
 // The one way to the files: `next` (the folder's results as the operation
@@ -415,7 +423,6 @@ void commitTo(Commit c, std::vector<Waiting>& memory)
         return kept;
     };
     bool ours = true;
-    const bool oursIsAFile = isRegularFile(kOurResultsFile);
     try {
         WriteWholeFile(kOurResultsFile, ourFileBytes(announced));
     } catch (const EInOutError& error) {
@@ -425,7 +432,7 @@ void commitTo(Commit c, std::vector<Waiting>& memory)
         // A folder where no file of ours can be made, or something else in
         // its place: the two result files alone, as ever. Anything else stops
         // here, before either is touched.
-        if (oursIsAFile || !noFileCanBeMadeHere(error))
+        if (!noFileOfOursCanBeHere(error))
             throw;
         ours = false;
     }
