@@ -42,6 +42,9 @@ struct Change {
     std::string lastResultAfter;
     std::optional<std::string> tableBefore;  // none when it could not be read
     std::optional<std::string> tableAfter;   // none when the change writes no table
+    // What it takes out of the waiting list (saved, or out for good), given
+    // back when its table cannot be written.
+    std::vector<Waiting> taken;
 };
 
 // What our file says.
@@ -216,7 +219,8 @@ std::string ourFileBytes(const OurFile& ours)
     if (ours.change) {
         const Change& c = *ours.change;
         QJsonObject change{{"lastResultBefore", bytesText(c.lastResultBefore)},
-                           {"lastResultAfter", bytesText(c.lastResultAfter)}};
+                           {"lastResultAfter", bytesText(c.lastResultAfter)},
+                           {"taken", waitingJson(c.taken)}};
         if (c.tableBefore)
             change.insert("tableBefore", bytesText(*c.tableBefore));
         if (c.tableAfter)
@@ -255,9 +259,11 @@ std::optional<OurFile> parseOurFile(const std::optional<std::string>& bytes)
         const QJsonObject c = o->value("change").toObject();
         const auto before = textBytes(c.value("lastResultBefore"));
         const auto after = textBytes(c.value("lastResultAfter"));
-        if (!before || !after)
+        const auto taken = waitingOf(c.value("taken"));
+        if (!before || !after || !taken)
             return std::nullopt;
-        ours.change = Change{*before, *after, textBytes(c.value("tableBefore")), textBytes(c.value("tableAfter"))};
+        ours.change =
+            Change{*before, *after, textBytes(c.value("tableBefore")), textBytes(c.value("tableAfter")), *taken};
     }
     return ours;
 }
@@ -310,18 +316,27 @@ Folder readFolder(const std::vector<Waiting>& memory, bool locked)
         f.now = *f.disk;
     if (f.now.change) {
         const Change change = *std::exchange(f.now.change, std::nullopt);
-        // A table or vinkora.dat that somebody else wrote since is left as it is.
-        if (change.tableAfter && (f.table == change.tableBefore || f.table == change.tableAfter)) {
-            if (locked && f.table != change.tableAfter)
+        // A table or vinkora.dat that somebody else wrote since is left as it
+        // is. A change whose table can no longer be written is undone: the
+        // results it took wait again.
+        if (change.tableAfter && f.table != change.tableBefore && f.table != change.tableAfter) {
+            for (const Waiting& w : change.taken) {
+                std::erase(f.now.saved, w.id);
+                takeIn(f.now, w);
+            }
+            f.now.lastResult = change.lastResultBefore;
+        } else {
+            if (change.tableAfter && locked && f.table != change.tableAfter)
                 WriteWholeFile(kBestFiveFile, *change.tableAfter);
-            f.table = change.tableAfter;
+            if (change.tableAfter)
+                f.table = change.tableAfter;
+            if (f.lastResult == change.lastResultBefore || f.lastResult == change.lastResultAfter) {
+                if (locked && f.lastResult != change.lastResultAfter)
+                    WriteWholeFile(kLastResultFile, change.lastResultAfter);
+                f.lastResult = change.lastResultAfter;
+            }
+            f.now.lastResult = change.lastResultAfter;
         }
-        if (f.lastResult == change.lastResultBefore || f.lastResult == change.lastResultAfter) {
-            if (locked && f.lastResult != change.lastResultAfter)
-                WriteWholeFile(kLastResultFile, change.lastResultAfter);
-            f.lastResult = change.lastResultAfter;
-        }
-        f.now.lastResult = change.lastResultAfter;
     }
     if (locked) {
         for (const std::string& name : keptFileNames()) {
@@ -412,7 +427,10 @@ void commitTo(Commit c, std::vector<Waiting>& memory)
     const std::optional<std::string> table = c.table ? std::optional(BestFiveBytes(*c.table)) : std::nullopt;
     next.lastResult = lastResult;
     OurFile announced = next;
-    announced.change = Change{f.lastResult.value_or(""), lastResult, f.table, table};
+    announced.change = Change{f.lastResult.value_or(""), lastResult, f.table, table, {}};
+    for (const Waiting& w : f.now.waiting)
+        if (!contains(next.waiting, w.id))
+            announced.change->taken.push_back(w);
 
     // What only memory holds of a list: the results that no file knows.
     const auto onlyInMemory = [&f](const std::vector<Waiting>& waiting) {
