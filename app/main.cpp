@@ -16,6 +16,8 @@
 #include "board/deal.h"
 #include "board/game_state.h"
 #include "board/time_seeded_random.h"
+#include "results/won_results.h"
+#include "ui/toolkit/error_handler.h"
 #include "ui/toolkit/zoom.h"
 #include "ui/toolkit/zoom_memory.h"
 #include "ui/windows/best_five_window.h"
@@ -95,7 +97,11 @@ int main(int argc, char** argv)
     zoom.setFactor(std::min(RememberedZoom(), zoom.largest()));
     QObject::connect(&zoom, &Zoom::changed, [](int factor) { RememberZoom(factor); });
 
-    TForm1 Form1(state, {random});  // its creation deals the first game
+    // Every won result of the run, from the board's win to the files; it
+    // outlives the windows, and what still waits in memory is kept after
+    // the event loop.
+    WonResults results;
+    TForm1 Form1(state, {random, results});  // its creation deals the first game
     // The best-five window is built once, hidden, and never shown: the menu
     // and a win build fresh ones. It is built for what its creation does,
     // reading both result files, so that a missing or broken one is
@@ -103,11 +109,15 @@ int main(int argc, char** argv)
     // board is on the screen. The help and about windows, never shown and
     // doing nothing as they are made, are not made at all.
     std::unique_ptr<TOKRightDlg> OKRightDlg;
-    Form1.afterFirstFrame([&] { OKRightDlg = std::make_unique<TOKRightDlg>(Form1.bestFive(), &Form1); });
+    Form1.afterFirstFrame([&] { OKRightDlg = std::make_unique<TOKRightDlg>(results, &Form1); });
     // The icon of every window, the boxes' too, once the board is out: it
     // loads Qt's plugins for icon files, which the first frame does not need.
     Form1.afterFirstFrame([] { QApplication::setWindowIcon(QIcon(":/pictures/vinkora.ico")); });
 
     Form1.show();
-    return QApplication::exec();
+    const int exitCode = QApplication::exec();
+    // Nothing waiting is dropped without a word: a result that could be kept
+    // nowhere is told in the I/O error's box.
+    guarded([&] { results.flush(); });
+    return exitCode;
 }

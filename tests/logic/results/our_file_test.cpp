@@ -1,20 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Our file beside the lock deleted, copied in from another folder, or grown
-// past any size we write: vinkora.dat alone is then the truth, and no result
-// is saved under another's name.
+// Our file beside the lock deleted, copied in from another folder, or
+// something else in its place: vinkora.dat's result is still offered and
+// saved, and no result is saved under another's name.
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <chrono>
 #include <filesystem>
+#include <optional>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 
 #include "results/ranking.h"
+#include "results/regular_file.h"
 #include "results/result_files.h"
 #include "results/result_text.h"
-#include "results/results_ledger.h"
-#include "results/text_reader.h"
 #include "support/results_rig.h"
 
 namespace vinkora::testing {
@@ -33,7 +36,7 @@ TEST(OurFile, DeletedUnderAnOpenWindowPutsNoOtherResultUnderItsName)
     ASSERT_EQ(a.openWindow(), "no error");
     ASSERT_EQ(a.v.LastScore, 50);
     b.win(40, 90);
-    ASSERT_TRUE(std::filesystem::remove(kResultsLedgerFile));
+    ASSERT_TRUE(std::filesystem::remove(kOurResultsFile));
     c.win(30, 80);
     a.gerai("Ona");
 
@@ -45,57 +48,98 @@ TEST(OurFile, DeletedUnderAnOpenWindowPutsNoOtherResultUnderItsName)
     EXPECT_EQ(later.v.LastTime, 90);
 }
 
+// Our file cut or deleted while a window offers its result, then another
+// game's opening takes vinkora.dat's result in anew: the window's "Gerai"
+// saves it once, and no later window offers it again.
+TEST(OurFile, LostUnderAnOpenWindowStillSavesItsResultOnce)
+{
+    const std::pair<const char*, void (*)()> spoilings[] = {
+        {"cut", [] { writeFile(kOurResultsFile, ""); }},
+        {"deleted", [] { ASSERT_TRUE(std::filesystem::remove(kOurResultsFile)); }},
+    };
+    for (const auto& [name, spoil] : spoilings) {
+        SCOPED_TRACE(name);
+        ResultFolder folder;
+        ResultGame a;
+        ASSERT_EQ(a.win(50, 100), "no error");
+        ASSERT_EQ(a.openWindow(), "no error");
+        ASSERT_TRUE(a.offer.takenIn);
+        spoil();
+        ResultGame b;
+        ASSERT_EQ(b.openWindow(), "no error");
+        EXPECT_EQ(a.gerai("Ona"), "no error");
+        EXPECT_EQ(fileBytes(kBestFiveFile), resetTableWith({{"Ona", 50, 100}}));
+        EXPECT_EQ(fileBytes(kLastResultFile), "");
+        ResultGame later;
+        ASSERT_EQ(later.openWindow(), "no error");
+        EXPECT_FALSE(later.offer.takenIn) << "saved once";
+    }
+}
+
+// Our file deleted while A's window offers 50 100, and another program's
+// win puts 65 40 in vinkora.dat: A's "Gerai" fails, at every write or at the
+// lock that another game holds. A's result, now known to A alone, keeps
+// waiting in its memory, and both enter.
+TEST(OurFile, DeletedUnderAWindowWhoseGeraiFailsKeepsItsResult)
+{
+    const struct {
+        const char* name;
+        std::string failure;
+        bool lockHeld;
+    } failures[] = {
+        {"every write fails", "5 File access denied", false},
+        {"the lock is held", "32 I/O error 32", true},
+    };
+    for (const auto& failing : failures) {
+        SCOPED_TRACE(failing.name);
+        ResultFolder folder;
+        ResultGame a(std::chrono::milliseconds(20));
+        ASSERT_EQ(a.win(50, 100), "no error");
+        ASSERT_EQ(a.openWindow(), "no error");
+        ASSERT_TRUE(std::filesystem::remove(kOurResultsFile));
+        writeFile(kLastResultFile, "65 40\r\n");
+        {
+            std::optional<OtherGamesLock> other;
+            if (failing.lockHeld)
+                other.emplace(LOCK_EX);
+            else
+                SetWriteFaultHook([](const std::string&, int) { return WriteFault{.error = EIO}; });
+            EXPECT_EQ(a.gerai("Ona"), failing.failure);
+            SetWriteFaultHook({});
+        }
+        EXPECT_EQ(a.results.waitingInMemory(), 1u);
+        EXPECT_EQ(a.close(), "no error");
+
+        for (const char* name : {"Jonas", "Rita"}) {
+            ResultGame later;
+            ASSERT_EQ(later.openWindow(), "no error");
+            ASSERT_TRUE(later.offer.takenIn) << name;
+            EXPECT_EQ(later.gerai(name), "no error");
+        }
+        EXPECT_EQ(fileBytes(kBestFiveFile), resetTableWith({{"Jonas", 65, 40}, {"Rita", 50, 100}}));
+        EXPECT_EQ(fileBytes(kLastResultFile), "");
+    }
+}
+
 // Our file from another folder, whose vinkora.dat held another result: it is
 // not believed, and this folder's vinkora.dat result is offered and saved.
 TEST(OurFile, CopiedFromAnotherFolderIsNotBelieved)
 {
-    std::string theirs;
-    {
-        ResultFolder other;
-        ResultGame game;
-        game.win(70, 1);
-        game.win(60, 2);
-        theirs = fileBytes(kResultsLedgerFile);
-    }
-    ResultFolder folder;
+    ResultFolder other;
+    ResultGame theirGame;
+    theirGame.win(70, 1);
+    theirGame.win(60, 2);
+    const std::string theirs = fileBytes(kOurResultsFile);
+    ResultFolder folder;  // the current folder from here on
     writeFile(kLastResultFile, "50 100\r\n");
-    writeFile(kResultsLedgerFile, theirs);
+    writeFile(kOurResultsFile, theirs);
     ResultGame game;
     ASSERT_EQ(game.openWindow(), "no error");
     EXPECT_EQ(game.v.LastScore, 50);
-    EXPECT_TRUE(game.loading.takenIn);
+    EXPECT_TRUE(game.offer.takenIn);
     game.gerai("Ona");
     EXPECT_EQ(fileBytes(kBestFiveFile), resetTableWith({{"Ona", 50, 100}}));
     EXPECT_EQ(fileBytes(kLastResultFile), "");
-}
-
-// A file far longer than any we write, whose beginning reads as ours and
-// agrees with vinkora.dat, with a line end just where a reading of whole
-// blocks up to the cap stops: refused whole, not read as its first part.
-TEST(OurFile, PastTheReadingCapIsRefusedWhole)
-{
-    ResultFolder folder;
-    writeFile(kLastResultFile, "50 100\r\n");
-    const std::size_t cut = (TextReader::kMostBytesRead / 4096 + 1) * 4096;
-    std::string bytes = "vinkora results 1\nnext 999999\ndat 3530203130300d0a\n";
-    const auto line = [](int id, std::size_t secondsDigits) {
-        return "waiting " + std::to_string(id) + " 20 " + std::string(secondsDigits, '1') + "\n";
-    };
-    int id = 1;
-    while (cut - bytes.size() > 54)
-        bytes += line(id++, 1);
-    // Two lines whose seconds fill the rest exactly to the cut.
-    const std::size_t digits = cut - bytes.size() - line(id, 0).size() - line(id + 1, 0).size();
-    bytes += line(id++, digits / 2);
-    bytes += line(id++, digits - digits / 2);
-    ASSERT_EQ(bytes.size(), cut);
-    while (bytes.size() < 2 * cut)
-        bytes += line(id++, 1);
-    writeFile(kResultsLedgerFile, bytes);
-
-    ResultGame game;
-    ASSERT_EQ(game.openWindow(), "no error");
-    EXPECT_EQ(game.v.LastScore, 50) << "vinkora.dat's result, not the file's first one";
 }
 
 // Something other than a regular file in our file's place: read as none, so
@@ -103,10 +147,10 @@ TEST(OurFile, PastTheReadingCapIsRefusedWhole)
 TEST(OurFile, OddThingsInItsPlaceLeaveVinkoraDatTheTruth)
 {
     const std::pair<const char*, void (*)()> odd[] = {
-        {"folder", [] { std::filesystem::create_directory(kResultsLedgerFile); }},
-        {"fifo", [] { ASSERT_EQ(::mkfifo(kResultsLedgerFile, 0644), 0); }},
-        {"dangling link", [] { ASSERT_EQ(::symlink("nowhere/at/all", kResultsLedgerFile), 0); }},
-        {"link to an endless device", [] { ASSERT_EQ(::symlink("/dev/zero", kResultsLedgerFile), 0); }},
+        {"folder", [] { std::filesystem::create_directory(kOurResultsFile); }},
+        {"fifo", [] { ASSERT_EQ(::mkfifo(kOurResultsFile, 0644), 0); }},
+        {"dangling link", [] { ASSERT_EQ(::symlink("nowhere/at/all", kOurResultsFile), 0); }},
+        {"link to an endless device", [] { ASSERT_EQ(::symlink("/dev/zero", kOurResultsFile), 0); }},
     };
     for (const auto& [name, make] : odd) {
         SCOPED_TRACE(name);
@@ -115,14 +159,14 @@ TEST(OurFile, OddThingsInItsPlaceLeaveVinkoraDatTheTruth)
         make();
         ResultGame game;
         ASSERT_EQ(game.openWindow(), "no error");
-        EXPECT_TRUE(game.loading.takenIn);
+        EXPECT_TRUE(game.offer.takenIn);
         EXPECT_EQ(game.v.LastScore, 50);
         EXPECT_EQ(game.gerai("Ona"), "no error");
         EXPECT_EQ(fileBytes(kBestFiveFile), resetTableWith({{"Ona", 50, 100}}));
         EXPECT_EQ(fileBytes(kLastResultFile), "");
         ResultGame next;
         ASSERT_EQ(next.openWindow(), "no error");
-        EXPECT_FALSE(next.loading.takenIn) << "saved once";
+        EXPECT_FALSE(next.offer.takenIn) << "saved once";
     }
 }
 

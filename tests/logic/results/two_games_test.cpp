@@ -13,11 +13,10 @@
 #include <unistd.h>
 #include <vector>
 
-#include "results/best_five_files.h"
 #include "results/ranking.h"
+#include "results/regular_file.h"
 #include "results/result_files.h"
 #include "results/result_text.h"
-#include "results/results_folder.h"
 #include "results/results_lock.h"
 #include "support/file_faults.h"
 #include "support/results_rig.h"
@@ -39,7 +38,7 @@ TEST(TwoGames, BothResultsEnterWhicheverSavesFirst)
         first.openWindow();
         second.win(40, 90);
         second.openWindow();
-        ASSERT_TRUE(first.loading.takenIn && second.loading.takenIn);
+        ASSERT_TRUE(first.offer.takenIn && second.offer.takenIn);
 
         if (firstSavesFirst) {
             first.gerai("Ona");
@@ -122,14 +121,6 @@ private:
     int ends_[2] = {-1, -1};
 };
 
-int exitStatusOf(pid_t child)
-{
-    int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
-    return status;
-}
-
 // Five games, each with its own result taken in, say "Gerai" at the same
 // moment from five processes: under the lock every result enters.
 TEST(TwoGames, FiveProcessesSavingAtOnceLoseNothing)
@@ -140,7 +131,7 @@ TEST(TwoGames, FiveProcessesSavingAtOnceLoseNothing)
         for (std::size_t k = 0; k < games.size(); ++k) {
             games[k].win(60 + static_cast<int>(k), static_cast<int>(k));
             games[k].openWindow();
-            ASSERT_TRUE(games[k].loading.takenIn);
+            ASSERT_TRUE(games[k].offer.takenIn);
         }
         StartTogether start;
         std::vector<pid_t> children;
@@ -198,7 +189,7 @@ TEST(TwoGames, FiveProcessesWinningAtOnceLoseNothing)
         for (int k = 0; k < 5; ++k) {
             ResultGame game;
             ASSERT_EQ(game.openWindow(), "no error");
-            ASSERT_TRUE(game.loading.takenIn) << "round " << round << ", window " << k;
+            ASSERT_TRUE(game.offer.takenIn) << "round " << round << ", window " << k;
             EXPECT_EQ(game.gerai("P" + std::to_string(game.v.LastTime)), "no error");
         }
         EXPECT_EQ(fileBytes(kBestFiveFile),
@@ -226,6 +217,28 @@ TEST(TwoGames, AFolderThatMayNotBeWrittenIsSavedWithoutALock)
     EXPECT_EQ(folderListing("."), ".vinkora.results vinkora.bst vinkora.dat") << "no lock file where none can be made";
 }
 
+// A game wins 50 100 and presses "Gerai" in a child, killed before the
+// first write for which `killHere` says so.
+void saveKilledAt(bool (*killHere)(const std::string& path, int write))
+{
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ResultGame game;
+        game.win(50, 100);
+        game.openWindow();
+        SetWriteFaultHook([killHere](const std::string& path, int write) {
+            if (killHere(path, write))
+                ::raise(SIGKILL);
+            return WriteFault{};
+        });
+        game.gerai("Ona");
+        ::_exit(0);
+    }
+    const int status = exitStatusOf(child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the seam was not reached";
+}
+
 // Killed between writing the table and emptying vinkora.dat: the lock goes
 // with the process, the result is in the table and still in vinkora.dat, and
 // the next window completes the save instead of taking it in again. A later
@@ -233,21 +246,8 @@ TEST(TwoGames, AFolderThatMayNotBeWrittenIsSavedWithoutALock)
 TEST(KilledBetweenTheWrites, TheResultEntersOnce)
 {
     ResultFolder folder;
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        ResultGame game;
-        game.win(50, 100);
-        game.openWindow();
-        SetBetweenWrites([](int write) {
-            if (write == 2)
-                ::raise(SIGKILL);
-        });
-        game.gerai("Ona");
-        ::_exit(0);
-    }
-    const int status = exitStatusOf(child);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the seam was not reached";
+    // Killed after the table, the second write of "Gerai".
+    ASSERT_NO_FATAL_FAILURE(saveKilledAt([](const std::string&, int write) { return write == 3; }));
     EXPECT_EQ(fileBytes(kBestFiveFile), resetTableWith({{"Ona", 50, 100}}));
     EXPECT_EQ(fileBytes(kLastResultFile), "50 100\r\n");
     const int lock = ::open(kResultsLockFile, O_RDONLY | O_CLOEXEC);
@@ -257,7 +257,7 @@ TEST(KilledBetweenTheWrites, TheResultEntersOnce)
 
     ResultGame next;
     EXPECT_EQ(next.openWindow(), "no error");
-    EXPECT_FALSE(next.loading.takenIn);
+    EXPECT_FALSE(next.offer.takenIn);
     EXPECT_EQ(next.v.LastScore, 0);
     EXPECT_EQ(fileBytes(kLastResultFile), "") << "the save is completed";
     next.gerai("Jonas");
@@ -266,9 +266,28 @@ TEST(KilledBetweenTheWrites, TheResultEntersOnce)
     ResultGame later;
     later.win(50, 100);
     later.openWindow();
-    EXPECT_TRUE(later.loading.takenIn);
+    EXPECT_TRUE(later.offer.takenIn);
     later.gerai("Rita");
     EXPECT_EQ(fileBytes(kBestFiveFile), resetTableWith({{"Ona", 50, 100}, {"Rita", 50, 100}}));
+    EXPECT_EQ(fileBytes(kLastResultFile), "");
+}
+
+// Killed after our file announced the save and before the table; the
+// other program then writes a table of its own. The save cannot be completed
+// over that table, so its result waits again and enters at the next "Gerai".
+TEST(KilledBetweenTheWrites, ASaveThatCannotBeCompletedGivesItsResultBack)
+{
+    ResultFolder folder;
+    ASSERT_NO_FATAL_FAILURE(saveKilledAt([](const std::string& path, int) { return path == kBestFiveFile; }));
+    ASSERT_NE(fileBytes(kOurResultsFile).find("\"change\""), std::string::npos);
+    writeFile(kBestFiveFile, resetTableWith({{"Jonas", 70, 1}}));
+
+    ResultGame next;
+    ASSERT_EQ(next.openWindow(), "no error");
+    EXPECT_TRUE(next.offer.takenIn);
+    EXPECT_EQ(next.v.LastScore, 50);
+    EXPECT_EQ(next.gerai("Rita"), "no error");
+    EXPECT_EQ(fileBytes(kBestFiveFile), resetTableWith({{"Jonas", 70, 1}, {"Rita", 50, 100}}));
     EXPECT_EQ(fileBytes(kLastResultFile), "");
 }
 
@@ -296,12 +315,12 @@ TEST(KilledAtARandomMoment, TheResultEntersOnceWhateverTheMoment)
         ::usleep(static_cast<useconds_t>(random() % 4000));
         ::kill(child, SIGKILL);
         exitStatusOf(child);
-        if (fileBytes(kResultsLedgerFile).find("\nchange ") != std::string::npos)
+        if (fileBytes(kOurResultsFile).find("\"change\"") != std::string::npos)
             ++halfway;
 
         ResultGame next;
         ASSERT_EQ(next.openWindow(), "no error");
-        if (next.loading.takenIn) {
+        if (next.offer.takenIn) {
             ++waiting;
             EXPECT_EQ(next.v.LastTime, round);
             EXPECT_EQ(fileBytes(kBestFiveFile), BestFiveBytes(ResetTable()));

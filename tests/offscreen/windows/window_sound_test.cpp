@@ -55,7 +55,7 @@ struct SoundWindow {
     // The window made and dealt; its music waits for its first frame.
     TForm1& make()
     {
-        rig.form = std::make_unique<TForm1>(rig.state, TForm1::Services{rig.random, nullptr, &rig.win});
+        rig.form = std::make_unique<TForm1>(rig.state, TForm1::Services{rig.random, rig.results, nullptr, &rig.win});
         return *rig.form;
     }
     // Shown, drawn, and its music started.
@@ -580,7 +580,7 @@ TEST(WindowSound, WithoutAnAudioDeviceTheGameIsWonAndTheDeviceToldOnce)
     writeFile(kMusicFile, testTune());
     for (const Effect effect : {Effect::Match, Effect::Miss, Effect::Win, Effect::Loss})
         writeFile(EffectFile(effect), steadyWave(1000, 100));
-    rig.form = std::make_unique<TForm1>(rig.state, TForm1::Services{rig.random, nullptr, &rig.win});
+    rig.form = std::make_unique<TForm1>(rig.state, TForm1::Services{rig.random, rig.results, nullptr, &rig.win});
     TForm1& form = *rig.form;
     EXPECT_TRUE(rig.errors.messages().empty()) << "not before the window is drawn";
     form.show();
@@ -641,7 +641,7 @@ TEST(WindowSound, TheWorkAfterTheFirstFrameComesFirstAndItsBoxesOneAfterTheOther
         seen.push_back(message.toStdString() + (rig.form->MediaPlayer1.fileName().empty() ? "" : ", music begun"));
         runEventLoop(1200);  // longer than the latest music start: a modal box's loop
     });
-    rig.form = std::make_unique<TForm1>(rig.state, TForm1::Services{rig.random, nullptr, &rig.win});
+    rig.form = std::make_unique<TForm1>(rig.state, TForm1::Services{rig.random, rig.results, nullptr, &rig.win});
     TForm1& form = *rig.form;
     form.afterFirstFrame([] { throw Error("first"); });
     form.afterFirstFrame([] { throw Error("second"); });
