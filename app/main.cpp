@@ -101,20 +101,20 @@ int main(int argc, char** argv)
     // outlives the windows, and what still waits in memory is kept after
     // the event loop.
     WonResults results;
-    TForm1 Form1(state, {random, results});  // its creation deals the first game
+    MainWindow mainWindow(state, {random, results});  // its creation deals the first game
     // The best-five window is built once, hidden, and never shown: the menu
     // and a win build fresh ones. It is built for what its creation does,
     // reading both result files, so that a missing or broken one is
     // reported at start-up; nobody sees the window, so that waits until the
     // board is on the screen. The help and about windows, never shown and
     // doing nothing as they are made, are not made at all.
-    std::unique_ptr<TOKRightDlg> OKRightDlg;
-    Form1.afterFirstFrame([&] { OKRightDlg = std::make_unique<TOKRightDlg>(results, &Form1); });
+    std::unique_ptr<BestFiveWindow> bestFiveWindow;
+    mainWindow.afterFirstFrame([&] { bestFiveWindow = std::make_unique<BestFiveWindow>(results, &mainWindow); });
     // The icon of every window, the boxes' too, once the board is out: it
     // loads Qt's plugins for icon files, which the first frame does not need.
-    Form1.afterFirstFrame([] { QApplication::setWindowIcon(QIcon(":/pictures/vinkora.ico")); });
+    mainWindow.afterFirstFrame([] { QApplication::setWindowIcon(QIcon(":/pictures/vinkora.ico")); });
 
-    Form1.show();
+    mainWindow.show();
     const int exitCode = QApplication::exec();
     // Nothing waiting is dropped without a word: a result that could be kept
     // nowhere is told in the I/O error's box.

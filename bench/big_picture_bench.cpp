@@ -67,7 +67,7 @@ int run(std::int64_t launchedNs, int newGames, char* program)
     GameState state;
     state.CardBackFile = std::string(kCardBackFile);
     WonResults results;
-    TForm1 form(state, {random, results});
+    MainWindow form(state, {random, results});
     FirstPaint firstPaint;
     form.centralWidget()->installEventFilter(&firstPaint);
     form.show();
@@ -81,7 +81,7 @@ int run(std::int64_t launchedNs, int newGames, char* program)
     for (int game = 1; game <= newGames; ++game) {
         QElapsedTimer timer;
         timer.start();
-        guarded([&] { form.Naujas1Click(); });
+        guarded([&] { form.NewGameClick(); });
         form.centralWidget()->repaint();
         std::printf("new game %d: %.1f ms; decodes %llu\n", game, static_cast<double>(timer.nsecsElapsed()) / 1e6,
                     static_cast<unsigned long long>(pictureDecodes()));

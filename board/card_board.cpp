@@ -154,7 +154,7 @@ void CardBoard::TurnFaceDown(int cell)
         ports_.screen.setCellEnabled(cell, true);
 }
 
-void CardBoard::Timer1Timer()
+void CardBoard::FlipBackTick()
 {
     if (state_.Paused)
         return;
@@ -188,7 +188,7 @@ void CardBoard::LoseGame()
     ports_.sounds.playEffect(Effect::Loss);
 }
 
-void CardBoard::Timer2Timer()
+void CardBoard::ClockTick()
 {
     if (state_.Paused)
         return;  // the music timer keeps the music going meanwhile

@@ -35,8 +35,8 @@ public:
 
     void StartNewGame();
     void RevealCell(int cell);  // the body of all 48 cell click handlers
-    void Timer1Timer();         // flip-back tick
-    void Timer2Timer();         // clock tick
+    void FlipBackTick();        // flip-back tick
+    void ClockTick();           // clock tick
     void LoseGame();
 
     // The player's pause, only while a game is under way: the clock stops,

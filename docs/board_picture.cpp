@@ -40,9 +40,9 @@ int main(int argc, char** argv)
     GameState state;
     state.CardBackFile = std::string(kCardBackFile);
     WonResults results;
-    TForm1 form(state, {random, results});
+    MainWindow form(state, {random, results});
     for (int cell = 1; cell <= kCellCount; ++cell)
-        form.Image(cell)->loadPicture(state.Board[static_cast<std::size_t>(cell)]);
+        form.cellImage(cell)->loadPicture(state.Board[static_cast<std::size_t>(cell)]);
     form.show();
     const bool saved = form.grab().save(QString::fromLocal8Bit(argv[1]));
     QFile::remove(screen);

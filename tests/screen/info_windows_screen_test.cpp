@@ -68,7 +68,7 @@ TEST_F(RealGame, F1ShowsTheHelpWindowOnceAndAfterEnterClosedItTheBoardHasTheKeys
 struct Opening {
     const char* name;
     QStringList keys;
-    std::function<ExpectedWindow()> definition;
+    std::function<ExpectedWindow()> layout;
     const char* title;
     const char* closeKey;
 };
@@ -81,18 +81,18 @@ void PrintTo(const Opening& row, std::ostream* out)
 // "&Parinktys" and "&Pagalba" share their access key: the first Alt+P of a
 // run opens the first, Right goes on to the second.
 const Opening kOpenings[] = {
-    {"HelpByF1", {"F1"}, helpWindowDefinition, "^Kaip", "Return"},
-    {"HelpByTheMenu", {"alt+p", "Right", "k"}, helpWindowDefinition, "^Kaip", "space"},
-    {"AboutByTheMenu", {"alt+p", "Right", "a"}, aboutWindowDefinition, "^Apie", "Return"},
+    {"HelpByF1", {"F1"}, helpWindowLayout, "^Kaip", "Return"},
+    {"HelpByTheMenu", {"alt+p", "Right", "k"}, helpWindowLayout, "^Kaip", "space"},
+    {"AboutByTheMenu", {"alt+p", "Right", "a"}, aboutWindowLayout, "^Apie", "Return"},
 };
 
 class RealGameInfoWindow : public RealGame, public ::testing::WithParamInterface<Opening> {};
 
-TEST_P(RealGameInfoWindow, ShowsItsDefinitionCentredAndItsKeyClosesIt)
+TEST_P(RealGameInfoWindow, ShowsItsLayoutCentredAndItsKeyClosesIt)
 {
     const Opening& row = GetParam();
     game_.mainWindowKeys(row.keys);
-    EXPECT_EQ(faultOnScreen(row.definition()), "");
+    EXPECT_EQ(faultOnScreen(row.layout()), "");
     keys({row.closeKey});
     EXPECT_TRUE(gone(row.title));
 }

@@ -200,12 +200,12 @@ struct Rig : BoardFakes {
     void flipTick()
     {
         if (flipTimer.enabled())
-            board.Timer1Timer();
+            board.FlipBackTick();
     }
     void clockTick()
     {
         if (clock.enabled())
-            board.Timer2Timer();
+            board.ClockTick();
     }
     // With the default all-zero draws, cells 2k-1 and 2k hold picture k.
     void newGame()

@@ -70,7 +70,7 @@ struct ResultGame {
     Offer offer;
 
     // Each gives "<code> <message>" of its failure, or "no error".
-    std::string win(std::int32_t score, std::int32_t seconds);  // the game is won (SaveLastResult)
+    std::string win(std::int32_t score, std::int32_t seconds);  // the game is won: its result is saved
     std::string openWindow();                                   // a best-five window is made
     std::string gerai(const std::string& name);
     std::string reset();

@@ -38,7 +38,7 @@ constexpr QRect kProgramIcon{16, 16, 281, 61};
 enum class Face { Regular, Bold, Country };
 
 struct Line {
-    AutoSizeLabel* TOKBottomDlg1::*label;
+    AutoSizeLabel* AboutWindow::*label;
     const char* name;
     int top;
     int height;
@@ -49,14 +49,15 @@ struct Line {
 
 // In the order the window declares them.
 const Line kLines[] = {
-    {&TOKBottomDlg1::ProductName, "ProductName", 80, 13, Face::Bold, QColor(0, 0, 0), "Žaidimo pavadinimas: Vinkora."},
-    {&TOKBottomDlg1::Version, "Version", 104, 13, Face::Bold, {}, "Versija 1.0"},
-    {&TOKBottomDlg1::Author, "Author", 128, 13, Face::Bold, {}, "Autoriai: Vinkoros kūrėjų komanda"},
-    {&TOKBottomDlg1::Label1, "Label1", 152, 13, Face::Bold, {}, "Žaidimas lavina atmintį ir dėmesį."},
-    {&TOKBottomDlg1::Label3, "Label3", 176, 13, Face::Regular, QColor(255, 0, 0), "El. paštas: " VINKORA_CONTACT_EMAIL},
-    {&TOKBottomDlg1::Label4, "Label4", 224, 19, Face::Country, {}, "Lietuva"},
-    {&TOKBottomDlg1::Label7, "Label7", 256, 13, Face::Regular, QColor(0, 128, 0), "Freeware Version"},
-    {&TOKBottomDlg1::Label5, "Label5", 200, 13, Face::Regular, QColor(0, 0, 255), VINKORA_WEB_ADDRESS},
+    {&AboutWindow::ProductName, "ProductName", 80, 13, Face::Bold, QColor(0, 0, 0), "Žaidimo pavadinimas: Vinkora."},
+    {&AboutWindow::Version, "Version", 104, 13, Face::Bold, {}, "Versija 1.0"},
+    {&AboutWindow::Author, "Author", 128, 13, Face::Bold, {}, "Autoriai: Vinkoros kūrėjų komanda"},
+    {&AboutWindow::purposeLabel, "purposeLabel", 152, 13, Face::Bold, {}, "Žaidimas lavina atmintį ir dėmesį."},
+    {&AboutWindow::emailLabel, "emailLabel", 176, 13, Face::Regular, QColor(255, 0, 0),
+     "El. paštas: " VINKORA_CONTACT_EMAIL},
+    {&AboutWindow::countryLabel, "countryLabel", 224, 19, Face::Country, {}, "Lietuva"},
+    {&AboutWindow::freewareLabel, "freewareLabel", 256, 13, Face::Regular, QColor(0, 128, 0), "Freeware Version"},
+    {&AboutWindow::webAddressLabel, "webAddressLabel", 200, 13, Face::Regular, QColor(0, 0, 255), VINKORA_WEB_ADDRESS},
 };
 
 QFont fontOf(Face face)
@@ -74,8 +75,8 @@ QFont fontOf(Face face)
 
 }  // namespace
 
-TOKBottomDlg1::TOKBottomDlg1(QWidget* owner)
-    : InfoWindow(owner, {"OKBottomDlg1", "Apie žaidimą", kClientSize, {119, 292, 75, 25}, {8, 8, 297, 273}})
+AboutWindow::AboutWindow(QWidget* owner)
+    : InfoWindow(owner, {"aboutWindow", "Apie žaidimą", kClientSize, {119, 292, 75, 25}, {8, 8, 297, 273}})
 {
     // The system's window colour and window-text colour: those of text
     // fields (Qt's base and text), not of dialogs.

@@ -28,23 +28,23 @@ private:
 // The about window "Apie žaidimą": the banner, the game's name and version,
 // who made it and what for, where to write and where to look, every line
 // centred in the window.
-class TOKBottomDlg1 : public InfoWindow {
+class AboutWindow : public InfoWindow {
     Q_OBJECT
 
 public:
-    explicit TOKBottomDlg1(QWidget* owner = nullptr);
+    explicit AboutWindow(QWidget* owner = nullptr);
     static constexpr QSize kClientSize{313, 322};
 
     // Controls, by what they show.
     AutoSizeLabel* ProductName = nullptr;
     AutoSizeLabel* Version = nullptr;
     StretchedPicture* ProgramIcon = nullptr;
-    AutoSizeLabel* Author = nullptr;  // the author line
-    AutoSizeLabel* Label1 = nullptr;  // what the game trains
-    AutoSizeLabel* Label3 = nullptr;  // the contact address
-    AutoSizeLabel* Label4 = nullptr;  // "Lietuva"
-    AutoSizeLabel* Label7 = nullptr;  // "Freeware Version"
-    AutoSizeLabel* Label5 = nullptr;  // the web address
+    AutoSizeLabel* Author = nullptr;           // the author line
+    AutoSizeLabel* purposeLabel = nullptr;     // what the game trains
+    AutoSizeLabel* emailLabel = nullptr;       // the contact address
+    AutoSizeLabel* countryLabel = nullptr;     // "Lietuva"
+    AutoSizeLabel* freewareLabel = nullptr;    // "Freeware Version"
+    AutoSizeLabel* webAddressLabel = nullptr;  // the web address
 };
 
 }  // namespace vinkora

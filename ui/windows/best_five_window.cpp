@@ -30,8 +30,8 @@ const QColor kTitleRed{255, 0, 0};
 enum class Face { Window, Title };
 
 // The member a control is kept in; its type is the control's kind.
-using Slot = std::variant<EtchedFrame * TOKRightDlg::*, AutoSizeLabel * TOKRightDlg::*, NameBox * TOKRightDlg::*,
-                          QPushButton * TOKRightDlg::*>;
+using Slot = std::variant<EtchedFrame * BestFiveWindow::*, AutoSizeLabel * BestFiveWindow::*,
+                          NameBox * BestFiveWindow::*, QPushButton * BestFiveWindow::*>;
 
 struct Control {
     Slot slot;
@@ -43,44 +43,47 @@ struct Control {
 
 // The window's layout table, in its order of controls.
 const Control kControls[] = {
-    {&TOKRightDlg::Bevel1, "Bevel1", 62, 64, 197, 153, ""},
-    {&TOKRightDlg::Label1, "Label1", 12, 16, 298, 32, "Geriausių Penketukas", Face::Title},
-    {&TOKRightDlg::Label2, "Label2", 104, 72, 33, 13, "Vardas"},
-    {&TOKRightDlg::Label3, "Label3", 168, 72, 32, 13, "Taškai"},
-    {&TOKRightDlg::Label4, "Label4", 224, 72, 31, 13, "Laikas"},
-    {&TOKRightDlg::Label5, "Label5", 72, 72, 14, 13, "Nr."},
-    {&TOKRightDlg::Label6, "Label6", 72, 96, 9, 13, "1."},
-    {&TOKRightDlg::Label7, "Label7", 72, 120, 9, 13, "2."},
-    {&TOKRightDlg::Label8, "Label8", 72, 144, 9, 13, "3."},
-    {&TOKRightDlg::Label9, "Label9", 72, 168, 9, 13, "4."},
-    {&TOKRightDlg::Label10, "Label10", 72, 192, 9, 13, "5."},
-    {&TOKRightDlg::Edit1, "Edit1", 104, 192, 57, 21, ""},
-    {&TOKRightDlg::Button1, "Button1", 32, 232, 113, 25, "Gerai"},
-    {&TOKRightDlg::vardas1, "vardas1", 107, 96, 38, 13, "vardas1"},
-    {&TOKRightDlg::vardas2, "vardas2", 107, 120, 38, 13, "vardas1"},
-    {&TOKRightDlg::vardas3, "vardas3", 107, 144, 38, 13, "vardas1"},
-    {&TOKRightDlg::Vardas4, "Vardas4", 107, 168, 38, 13, "vardas1"},
-    {&TOKRightDlg::vardas5, "vardas5", 107, 192, 38, 13, "vardas1"},
-    {&TOKRightDlg::taskai1, "taskai1", 168, 96, 34, 13, "taskai1"},
-    {&TOKRightDlg::taskai2, "taskai2", 168, 120, 34, 13, "taskai1"},
-    {&TOKRightDlg::taskai3, "taskai3", 168, 144, 34, 13, "taskai1"},
-    {&TOKRightDlg::taskai4, "taskai4", 168, 168, 34, 13, "taskai1"},
-    {&TOKRightDlg::taskai5, "taskai5", 168, 192, 34, 13, "taskai1"},
-    {&TOKRightDlg::laikas1, "laikas1", 224, 96, 33, 13, "laikas1"},
-    {&TOKRightDlg::laikas2, "laikas2", 224, 120, 33, 13, "laikas1"},
-    {&TOKRightDlg::laikas3, "laikas3", 224, 144, 33, 13, "laikas1"},
-    {&TOKRightDlg::laikas4, "laikas4", 224, 168, 33, 13, "laikas1"},
-    {&TOKRightDlg::laikas5, "laikas5", 224, 192, 33, 13, "laikas1"},
-    {&TOKRightDlg::Button2, "Button2", 176, 232, 113, 25, "Panaikinti penketuką"},
+    {&BestFiveWindow::etchedFrame, "etchedFrame", 62, 64, 197, 153, ""},
+    {&BestFiveWindow::titleLabel, "titleLabel", 12, 16, 298, 32, "Geriausių Penketukas", Face::Title},
+    {&BestFiveWindow::nameHeading, "nameHeading", 104, 72, 33, 13, "Vardas"},
+    {&BestFiveWindow::pointsHeading, "pointsHeading", 168, 72, 32, 13, "Taškai"},
+    {&BestFiveWindow::timeHeading, "timeHeading", 224, 72, 31, 13, "Laikas"},
+    {&BestFiveWindow::rankHeading, "rankHeading", 72, 72, 14, 13, "Nr."},
+    {&BestFiveWindow::rank1Label, "rank1Label", 72, 96, 9, 13, "1."},
+    {&BestFiveWindow::rank2Label, "rank2Label", 72, 120, 9, 13, "2."},
+    {&BestFiveWindow::rank3Label, "rank3Label", 72, 144, 9, 13, "3."},
+    {&BestFiveWindow::rank4Label, "rank4Label", 72, 168, 9, 13, "4."},
+    {&BestFiveWindow::rank5Label, "rank5Label", 72, 192, 9, 13, "5."},
+    {&BestFiveWindow::nameBox, "nameBox", 104, 192, 57, 21, ""},
+    {&BestFiveWindow::okButton, "okButton", 32, 232, 113, 25, "Gerai"},
+    {&BestFiveWindow::name1Label, "name1Label", 107, 96, 38, 13, "vardas1"},
+    {&BestFiveWindow::name2Label, "name2Label", 107, 120, 38, 13, "vardas1"},
+    {&BestFiveWindow::name3Label, "name3Label", 107, 144, 38, 13, "vardas1"},
+    {&BestFiveWindow::name4Label, "name4Label", 107, 168, 38, 13, "vardas1"},
+    {&BestFiveWindow::name5Label, "name5Label", 107, 192, 38, 13, "vardas1"},
+    {&BestFiveWindow::points1Label, "points1Label", 168, 96, 34, 13, "taskai1"},
+    {&BestFiveWindow::points2Label, "points2Label", 168, 120, 34, 13, "taskai1"},
+    {&BestFiveWindow::points3Label, "points3Label", 168, 144, 34, 13, "taskai1"},
+    {&BestFiveWindow::points4Label, "points4Label", 168, 168, 34, 13, "taskai1"},
+    {&BestFiveWindow::points5Label, "points5Label", 168, 192, 34, 13, "taskai1"},
+    {&BestFiveWindow::time1Label, "time1Label", 224, 96, 33, 13, "laikas1"},
+    {&BestFiveWindow::time2Label, "time2Label", 224, 120, 33, 13, "laikas1"},
+    {&BestFiveWindow::time3Label, "time3Label", 224, 144, 33, 13, "laikas1"},
+    {&BestFiveWindow::time4Label, "time4Label", 224, 168, 33, 13, "laikas1"},
+    {&BestFiveWindow::time5Label, "time5Label", 224, 192, 33, 13, "laikas1"},
+    {&BestFiveWindow::resetButton, "resetButton", 176, 232, 113, 25, "Panaikinti penketuką"},
 };
 
-using RowLabels = std::array<AutoSizeLabel * TOKRightDlg::*, kRowCount>;
-constexpr RowLabels kNameLabels = {&TOKRightDlg::vardas1, &TOKRightDlg::vardas2, &TOKRightDlg::vardas3,
-                                   &TOKRightDlg::Vardas4, &TOKRightDlg::vardas5};
-constexpr RowLabels kPointsLabels = {&TOKRightDlg::taskai1, &TOKRightDlg::taskai2, &TOKRightDlg::taskai3,
-                                     &TOKRightDlg::taskai4, &TOKRightDlg::taskai5};
-constexpr RowLabels kTimeLabels = {&TOKRightDlg::laikas1, &TOKRightDlg::laikas2, &TOKRightDlg::laikas3,
-                                   &TOKRightDlg::laikas4, &TOKRightDlg::laikas5};
+using RowLabels = std::array<AutoSizeLabel * BestFiveWindow::*, kRowCount>;
+constexpr RowLabels kNameLabels = {&BestFiveWindow::name1Label, &BestFiveWindow::name2Label,
+                                   &BestFiveWindow::name3Label, &BestFiveWindow::name4Label,
+                                   &BestFiveWindow::name5Label};
+constexpr RowLabels kPointsLabels = {&BestFiveWindow::points1Label, &BestFiveWindow::points2Label,
+                                     &BestFiveWindow::points3Label, &BestFiveWindow::points4Label,
+                                     &BestFiveWindow::points5Label};
+constexpr RowLabels kTimeLabels = {&BestFiveWindow::time1Label, &BestFiveWindow::time2Label,
+                                   &BestFiveWindow::time3Label, &BestFiveWindow::time4Label,
+                                   &BestFiveWindow::time5Label};
 
 std::size_t rowIndex(int row)
 {
@@ -137,16 +140,16 @@ void setUp(QPushButton& button, const Control& entry)
 
 bool isWindowed(const Slot& slot)
 {
-    return std::holds_alternative<NameBox * TOKRightDlg::*>(slot) ||
-           std::holds_alternative<QPushButton * TOKRightDlg::*>(slot);
+    return std::holds_alternative<NameBox * BestFiveWindow::*>(slot) ||
+           std::holds_alternative<QPushButton * BestFiveWindow::*>(slot);
 }
 
 }  // namespace
 
-TOKRightDlg::TOKRightDlg(WonResults& results, QWidget* owner)
+BestFiveWindow::BestFiveWindow(WonResults& results, QWidget* owner)
     : FixedDialog(owner, QStringLiteral("Geriausi"), kClientSize), results_(results), v_(results.variables())
 {
-    setObjectName("OKRightDlg");
+    setObjectName("bestFiveWindow");
     buildControls();
     // A name too wide for its column is drawn at its size and cut before the
     // first letter that would reach where the points begin, so it never hides
@@ -155,21 +158,21 @@ TOKRightDlg::TOKRightDlg(WonResults& results, QWidget* owner)
         AutoSizeLabel& name = *nameLabel(row);
         name.setRoom(PlaceOf(*pointsLabel(row)).x() - kNameGap - PlaceOf(name).x());
     }
-    Button2->hide();
-    QWidget::setTabOrder(Edit1, Button1);
-    QWidget::setTabOrder(Button1, Button2);
+    resetButton->hide();
+    QWidget::setTabOrder(nameBox, okButton);
+    QWidget::setTabOrder(okButton, resetButton);
 
-    connect(Button1, &QPushButton::clicked, this, [this] {
-        guarded([this] { button1click(); });
+    connect(okButton, &QPushButton::clicked, this, [this] {
+        guarded([this] { OkClick(); });
         done(kOkModalResult);  // closes also when the write failed
     });
-    connect(Button2, &QPushButton::clicked, this, [this] { guarded([this] { Button2Click(); }); });
+    connect(resetButton, &QPushButton::clicked, this, [this] { guarded([this] { ResetClick(); }); });
 
     // A failure is reported and the window is made all the same.
-    guarded([this] { forumas(); });
+    guarded([this] { WindowCreated(); });
 }
 
-void TOKRightDlg::buildControls()
+void BestFiveWindow::buildControls()
 {
     // Windowed controls lie above the painted ones whatever their order, so
     // the name box covers the name label of the row it stands on.
@@ -191,43 +194,43 @@ void TOKRightDlg::buildControls()
     }
 }
 
-AutoSizeLabel* TOKRightDlg::nameLabel(int row) const
+AutoSizeLabel* BestFiveWindow::nameLabel(int row) const
 {
     return this->*kNameLabels.at(rowIndex(row));
 }
-AutoSizeLabel* TOKRightDlg::pointsLabel(int row) const
+AutoSizeLabel* BestFiveWindow::pointsLabel(int row) const
 {
     return this->*kPointsLabels.at(rowIndex(row));
 }
-AutoSizeLabel* TOKRightDlg::timeLabel(int row) const
+AutoSizeLabel* BestFiveWindow::timeLabel(int row) const
 {
     return this->*kTimeLabels.at(rowIndex(row));
 }
 
-void TOKRightDlg::forumas()
+void BestFiveWindow::WindowCreated()
 {
     LoadResults();
     if (v_.LastScore < 1) {
-        Edit1->hide();
-        Button2->show();
+        nameBox->hide();
+        resetButton->show();
     }
     if (v_.LastScore > 0)
-        MovePlace(*Button1, {kOkLeftWithResult, PlaceOf(*Button1).y()});
+        MovePlace(*okButton, {kOkLeftWithResult, PlaceOf(*okButton).y()});
 }
 
-void TOKRightDlg::LoadResults()
+void BestFiveWindow::LoadResults()
 {
     offer_ = results_.offer();
     if (offer_.takenIn) {
-        MovePlace(*Edit1, {PlaceOf(*Edit1).x(), PlaceOf(*nameLabel(v_.NewRank)).y()});
-        Edit1->show();
+        MovePlace(*nameBox, {PlaceOf(*nameBox).x(), PlaceOf(*nameLabel(v_.NewRank)).y()});
+        nameBox->show();
     } else {
-        Edit1->hide();
+        nameBox->hide();
     }
     showTable();
 }
 
-void TOKRightDlg::showTable()
+void BestFiveWindow::showTable()
 {
     for (int row = 1; row <= kRowCount; ++row) {
         const ResultRow& shown = v_.Rows[rowIndex(row)];
@@ -237,14 +240,14 @@ void TOKRightDlg::showTable()
     }
 }
 
-void TOKRightDlg::button1click()
+void BestFiveWindow::OkClick()
 {
-    results_.save(offer_, NameBytes(Edit1->text()));
+    results_.save(offer_, NameBytes(nameBox->text()));
 }
 
-void TOKRightDlg::Button2Click()
+void BestFiveWindow::ResetClick()
 {
-    Edit1->hide();
+    nameBox->hide();
     try {
         results_.reset();
     } catch (...) {
@@ -254,7 +257,7 @@ void TOKRightDlg::Button2Click()
     showTable();
 }
 
-void TOKRightDlg::keyPressEvent(QKeyEvent* event)
+void BestFiveWindow::keyPressEvent(QKeyEvent* event)
 {
     // No default button either: Enter does nothing here.
     const int key = event->key();
@@ -265,12 +268,12 @@ void TOKRightDlg::keyPressEvent(QKeyEvent* event)
     FixedDialog::keyPressEvent(event);
 }
 
-void TOKRightDlg::shownByProgram()
+void BestFiveWindow::shownByProgram()
 {
     focusFirstInTabOrder();
 }
 
-void TOKRightDlg::focusFirstInTabOrder()
+void BestFiveWindow::focusFirstInTabOrder()
 {
     for (QWidget* w = nextInFocusChain(); w != this; w = w->nextInFocusChain()) {
         if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(this) && w->isEnabled()) {

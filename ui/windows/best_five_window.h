@@ -18,48 +18,48 @@ class EtchedFrame;
 // Escape; the close box closes without writing. The results and their rules
 // belong to WonResults (results/won_results.h), which outlives the window;
 // the window keeps only the offer its loading got.
-class TOKRightDlg : public FixedDialog {
+class BestFiveWindow : public FixedDialog {
     Q_OBJECT
 
 public:
-    explicit TOKRightDlg(WonResults& results, QWidget* owner = nullptr);
+    explicit BestFiveWindow(WonResults& results, QWidget* owner = nullptr);
     static constexpr QSize kClientSize{322, 272};
 
     // What the window's creation and its two buttons call.
-    void forumas();       // creation
-    void button1click();  // "Gerai"
-    void Button2Click();  // "Panaikinti penketuką"
+    void WindowCreated();  // creation
+    void OkClick();        // "Gerai"
+    void ResetClick();     // "Panaikinti penketuką"
 
     // Controls, in the order of the window's layout table.
-    EtchedFrame* Bevel1 = nullptr;
-    AutoSizeLabel* Label1 = nullptr;
-    AutoSizeLabel* Label2 = nullptr;
-    AutoSizeLabel* Label3 = nullptr;
-    AutoSizeLabel* Label4 = nullptr;
-    AutoSizeLabel* Label5 = nullptr;
-    AutoSizeLabel* Label6 = nullptr;
-    AutoSizeLabel* Label7 = nullptr;
-    AutoSizeLabel* Label8 = nullptr;
-    AutoSizeLabel* Label9 = nullptr;
-    AutoSizeLabel* Label10 = nullptr;
-    NameBox* Edit1 = nullptr;
-    QPushButton* Button1 = nullptr;
-    AutoSizeLabel* vardas1 = nullptr;
-    AutoSizeLabel* vardas2 = nullptr;
-    AutoSizeLabel* vardas3 = nullptr;
-    AutoSizeLabel* Vardas4 = nullptr;
-    AutoSizeLabel* vardas5 = nullptr;
-    AutoSizeLabel* taskai1 = nullptr;
-    AutoSizeLabel* taskai2 = nullptr;
-    AutoSizeLabel* taskai3 = nullptr;
-    AutoSizeLabel* taskai4 = nullptr;
-    AutoSizeLabel* taskai5 = nullptr;
-    AutoSizeLabel* laikas1 = nullptr;
-    AutoSizeLabel* laikas2 = nullptr;
-    AutoSizeLabel* laikas3 = nullptr;
-    AutoSizeLabel* laikas4 = nullptr;
-    AutoSizeLabel* laikas5 = nullptr;
-    QPushButton* Button2 = nullptr;
+    EtchedFrame* etchedFrame = nullptr;
+    AutoSizeLabel* titleLabel = nullptr;
+    AutoSizeLabel* nameHeading = nullptr;
+    AutoSizeLabel* pointsHeading = nullptr;
+    AutoSizeLabel* timeHeading = nullptr;
+    AutoSizeLabel* rankHeading = nullptr;
+    AutoSizeLabel* rank1Label = nullptr;
+    AutoSizeLabel* rank2Label = nullptr;
+    AutoSizeLabel* rank3Label = nullptr;
+    AutoSizeLabel* rank4Label = nullptr;
+    AutoSizeLabel* rank5Label = nullptr;
+    NameBox* nameBox = nullptr;
+    QPushButton* okButton = nullptr;
+    AutoSizeLabel* name1Label = nullptr;
+    AutoSizeLabel* name2Label = nullptr;
+    AutoSizeLabel* name3Label = nullptr;
+    AutoSizeLabel* name4Label = nullptr;
+    AutoSizeLabel* name5Label = nullptr;
+    AutoSizeLabel* points1Label = nullptr;
+    AutoSizeLabel* points2Label = nullptr;
+    AutoSizeLabel* points3Label = nullptr;
+    AutoSizeLabel* points4Label = nullptr;
+    AutoSizeLabel* points5Label = nullptr;
+    AutoSizeLabel* time1Label = nullptr;
+    AutoSizeLabel* time2Label = nullptr;
+    AutoSizeLabel* time3Label = nullptr;
+    AutoSizeLabel* time4Label = nullptr;
+    AutoSizeLabel* time5Label = nullptr;
+    QPushButton* resetButton = nullptr;
 
     // The three labels of row 1 to 5.
     AutoSizeLabel* nameLabel(int row) const;

@@ -94,7 +94,7 @@ bool BoardCursor::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::MouseButtonPress && watched != &board_.boardWindow()) {
         const auto it = std::find_if(CellTable.begin(), CellTable.end(),
-                                     [&](const CellEntry& entry) { return board_.Image(entry.number) == watched; });
+                                     [&](const CellEntry& entry) { return board_.cellImage(entry.number) == watched; });
         if (it != CellTable.end()) {
             // The keys go on from where the mouse was.
             row_ = it->row;
@@ -138,7 +138,7 @@ bool BoardCursor::keyPressed(int key)
     case Qt::Key_Return:
     case Qt::Key_Enter:
         if (shown)
-            board_.Image(cell())->click();
+            board_.cellImage(cell())->click();
         return shown;
     default: return false;
     }
@@ -148,7 +148,7 @@ void BoardCursor::moveTo(int row, int column)
 {
     row_ = row;
     column_ = column;
-    CellImage* cell = board_.Image(this->cell());
+    CellImage* cell = board_.cellImage(this->cell());
     static_cast<CursorFrame*>(frame_)->surround(PlaceOf(*cell));
     // The cells take no keyboard focus; the screen reader follows the cursor.
     QAccessibleEvent focus(cell, QAccessible::Focus);

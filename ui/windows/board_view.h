@@ -17,7 +17,7 @@ public:
 
     virtual QWidget& boardWindow() = 0;
     virtual QWidget& cellArea() = 0;
-    virtual CellImage* Image(int cell) const = 0;  // cell 1 to 48
+    virtual CellImage* cellImage(int cell) const = 0;  // cell 1 to 48
     virtual const GameState& gameState() const = 0;
 
     // The board window a control lies in, if it lies in one.

@@ -25,7 +25,7 @@ int numberOf(const CellImage& cell)
     if (!board)
         return 0;
     for (int number = 1; number <= kCellCount; ++number)
-        if (board->Image(number) == &cell)
+        if (board->cellImage(number) == &cell)
             return number;
     return 0;
 }
@@ -35,7 +35,7 @@ bool pairFound(const CellImage& cell, int number)
 {
     const BoardView* board = BoardView::of(cell);
     const int partner = board ? PartnerCell(board->gameState(), number) : 0;
-    return partner != 0 && !PictureName(board->Image(partner)->pictureFile()).isEmpty();
+    return partner != 0 && !PictureName(board->cellImage(partner)->pictureFile()).isEmpty();
 }
 
 // A card as a push button: pressing it turns it.
@@ -112,8 +112,8 @@ public:
     explicit CellAnnouncer(BoardView& board) : QObject(&board.boardWindow()), board_(board)
     {
         for (int cell = 1; cell <= kCellCount; ++cell) {
-            shown_[index(cell)] = board.Image(cell)->pictureFile();
-            connect(board.Image(cell), &CellImage::pictureChanged, this, [this, cell] { turned(cell); });
+            shown_[index(cell)] = board.cellImage(cell)->pictureFile();
+            connect(board.cellImage(cell), &CellImage::pictureChanged, this, [this, cell] { turned(cell); });
         }
     }
 
@@ -123,7 +123,7 @@ private:
     void turned(int cell)
     {
         const std::string before = std::move(shown_[index(cell)]);
-        const std::string& now = shown_[index(cell)] = board_.Image(cell)->pictureFile();
+        const std::string& now = shown_[index(cell)] = board_.cellImage(cell)->pictureFile();
         if (before == now || !QAccessible::isActive())
             return;
         tell(cell);
@@ -136,7 +136,7 @@ private:
 
     void tell(int cell)
     {
-        QAccessibleEvent changed(board_.Image(cell), QAccessible::NameChanged);
+        QAccessibleEvent changed(board_.cellImage(cell), QAccessible::NameChanged);
         QAccessible::updateAccessibility(&changed);
     }
 

@@ -14,7 +14,7 @@ constexpr int kLineLeft = 24;
 constexpr int kLineHeight = 13;
 
 struct Line {
-    AutoSizeLabel* TOKBottomDlg::*label;
+    AutoSizeLabel* HelpWindow::*label;
     const char* name;
     int top;
     const char* text;  // UTF-8
@@ -23,18 +23,18 @@ struct Line {
 // Each line is its own label: the words broken across lines stay broken, and
 // the double spaces after "dar" and "Jeigu" are part of the text.
 const Line kLines[] = {
-    {&TOKBottomDlg::Label1, "Label1", 16, "Kairiu pelės klavišu bakstelėkite ant vieno iš mygtukų, at -"},
-    {&TOKBottomDlg::Label2, "Label2", 40, "asivers paveikslėlis, tai pakartokite dar  kartą ant kito myg-"},
-    {&TOKBottomDlg::Label3, "Label3", 64, "uko ir jei paveikslėliai sutampa gauni tris taškus. Jeigu  pa-"},
-    {&TOKBottomDlg::Label4, "Label4", 88, "veikslėliai nesutampa prarandi vieną tašką, ir atversti pa-"},
-    {&TOKBottomDlg::Label5, "Label5", 112, "veikslėliai užsiverčia. Žaidimo tikslas atversti visus paveik-"},
-    {&TOKBottomDlg::Label6, "Label6", 136, "ėlius. Sėkmės!"},
+    {&HelpWindow::line1, "line1", 16, "Kairiu pelės klavišu bakstelėkite ant vieno iš mygtukų, at -"},
+    {&HelpWindow::line2, "line2", 40, "asivers paveikslėlis, tai pakartokite dar  kartą ant kito myg-"},
+    {&HelpWindow::line3, "line3", 64, "uko ir jei paveikslėliai sutampa gauni tris taškus. Jeigu  pa-"},
+    {&HelpWindow::line4, "line4", 88, "veikslėliai nesutampa prarandi vieną tašką, ir atversti pa-"},
+    {&HelpWindow::line5, "line5", 112, "veikslėliai užsiverčia. Žaidimo tikslas atversti visus paveik-"},
+    {&HelpWindow::line6, "line6", 136, "ėlius. Sėkmės!"},
 };
 
 }  // namespace
 
-TOKBottomDlg::TOKBottomDlg(QWidget* owner)
-    : InfoWindow(owner, {"OKBottomDlg", "Kaip žaisti", kClientSize, {119, 180, 75, 25}, {8, 8, 297, 153}})
+HelpWindow::HelpWindow(QWidget* owner)
+    : InfoWindow(owner, {"helpWindow", "Kaip žaisti", kClientSize, {119, 180, 75, 25}, {8, 8, 297, 153}})
 {
     setBackground(kGreen);
     for (const Line& line : kLines) {

@@ -9,20 +9,20 @@ class AutoSizeLabel;
 
 // The help window "Kaip žaisti": the rules in six fixed lines, yellow on
 // green, inside the etched frame, and "Gerai" under it.
-class TOKBottomDlg : public InfoWindow {
+class HelpWindow : public InfoWindow {
     Q_OBJECT
 
 public:
-    explicit TOKBottomDlg(QWidget* owner = nullptr);
+    explicit HelpWindow(QWidget* owner = nullptr);
     static constexpr QSize kClientSize{313, 214};
 
     // The six text lines, top to bottom.
-    AutoSizeLabel* Label1 = nullptr;
-    AutoSizeLabel* Label2 = nullptr;
-    AutoSizeLabel* Label3 = nullptr;
-    AutoSizeLabel* Label4 = nullptr;
-    AutoSizeLabel* Label5 = nullptr;
-    AutoSizeLabel* Label6 = nullptr;
+    AutoSizeLabel* line1 = nullptr;
+    AutoSizeLabel* line2 = nullptr;
+    AutoSizeLabel* line3 = nullptr;
+    AutoSizeLabel* line4 = nullptr;
+    AutoSizeLabel* line5 = nullptr;
+    AutoSizeLabel* line6 = nullptr;
 };
 
 }  // namespace vinkora

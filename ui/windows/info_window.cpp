@@ -15,16 +15,16 @@ InfoWindow::InfoWindow(QWidget* owner, const Frame& frame)
 {
     setObjectName(QString::fromLatin1(frame.objectName));
 
-    OKBtn = new QPushButton(QStringLiteral("Gerai"), this);
-    OKBtn->setObjectName("OKBtn");
-    Place(*OKBtn, frame.okButton);
-    OKBtn->setDefault(true);
-    OKBtn->setFocusPolicy(Qt::StrongFocus);
-    connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
+    okButton = new QPushButton(QStringLiteral("Gerai"), this);
+    okButton->setObjectName("okButton");
+    Place(*okButton, frame.okButton);
+    okButton->setDefault(true);
+    okButton->setFocusPolicy(Qt::StrongFocus);
+    connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
 
-    Bevel1 = new EtchedFrame(this);
-    Bevel1->setObjectName("Bevel1");
-    Place(*Bevel1, frame.bevel);
+    etchedFrame = new EtchedFrame(this);
+    etchedFrame->setObjectName("etchedFrame");
+    Place(*etchedFrame, frame.bevel);
 }
 
 void InfoWindow::setBackground(QColor colour)

@@ -21,8 +21,8 @@ class InfoWindow : public FixedDialog {
 
 public:
     // Controls, in the order of the windows' layout tables.
-    QPushButton* OKBtn = nullptr;
-    QFrame* Bevel1 = nullptr;
+    QPushButton* okButton = nullptr;
+    QFrame* etchedFrame = nullptr;
 
     // Of the client area only: the button and the frame keep their own colours.
     QColor background() const { return background_; }

@@ -60,16 +60,17 @@ protected:
 
 }  // namespace
 
-TForm1::TForm1(GameState& state, Services services, QWidget* parent)
+MainWindow::MainWindow(GameState& state, Services services, QWidget* parent)
     : QMainWindow(parent),
-      windowSounds_(MediaPlayer1, MediaPlayer2,
-                    {[this] { return Muzika1->isChecked(); }, [this] { return Garsas1->isChecked(); }}, Timer3),
+      windowSounds_(musicPlayer, effectsPlayer,
+                    {[this] { return musicItem->isChecked(); }, [this] { return effectsItem->isChecked(); }},
+                    musicKeepAlive),
       sounds_(services.sounds ? *services.sounds : windowSounds_),
       results_(services.results),
-      board_(state, {*this, Timer1, Timer2, services.random, sounds_,
+      board_(state, {*this, flipBackTimer, clock, services.random, sounds_,
                      services.win ? *services.win : static_cast<WinActions&>(services.results)})
 {
-    setObjectName("Form1");
+    setObjectName("mainWindow");
     setWindowTitle("Vinkora");
     // The icon only once the board is out: reading it loads Qt's plugins for
     // icon files, which the first frame does not need.
@@ -82,7 +83,7 @@ TForm1::TForm1(GameState& state, Services services, QWidget* parent)
     buildMenu();
     buildTimers();
     new BoardCursor(*this);
-    MakeAccessible(*this, {*SpeedButton1, *Label1, *Label2});
+    MakeAccessible(*this, {*faceButton, *scoreLabel, *clockLabel});
     BoardCover = new PauseCover(*this, board_);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     adjustSize();  // its size known before it shows, for the zoom's reach
@@ -97,16 +98,16 @@ TForm1::TForm1(GameState& state, Services services, QWidget* parent)
     // first frame is out, or after a while if the window is never drawn
     // (mapped under another one, say). Effects need no waiting.
     windowSounds_.holdMusicStart();
-    QTimer::singleShot(kLatestMusicStart, this, guardedCall(&TForm1::firstFrameOut));
+    QTimer::singleShot(kLatestMusicStart, this, guardedCall(&MainWindow::firstFrameOut));
     // A failed write of the win is reported and the win goes on to its
     // best-five window, which offers the result all the same.
     results_.setWindowHooks(
         {[this] { showBestFive(); }, [](const std::exception& error) { guarded([&] { reportError(error); }); }});
-    guarded([this] { forumas(); });
+    guarded([this] { WindowCreated(); });
 }
 
 // The results outlive this window: they are flushed after the event loop.
-TForm1::~TForm1()
+MainWindow::~MainWindow()
 {
     results_.setWindowHooks({});
 }
@@ -114,20 +115,20 @@ TForm1::~TForm1()
 void AddGameWindowsToZoom()
 {
     for (const QSize client :
-         {TForm1::kClientSize, TOKBottomDlg::kClientSize, TOKBottomDlg1::kClientSize, TOKRightDlg::kClientSize})
+         {MainWindow::kClientSize, HelpWindow::kClientSize, AboutWindow::kClientSize, BestFiveWindow::kClientSize})
         Zoom::instance().addWindow(client);
 }
 
-void TForm1::paintEvent(QPaintEvent* event)
+void MainWindow::paintEvent(QPaintEvent* event)
 {
     QMainWindow::paintEvent(event);
     // The window's children are drawn after it in this same pass, and the
     // frame goes out to the screen with it: what waited for it can be done next.
     if (!firstFrameOut_)
-        QTimer::singleShot(0, this, guardedCall(&TForm1::firstFrameOut));
+        QTimer::singleShot(0, this, guardedCall(&MainWindow::firstFrameOut));
 }
 
-void TForm1::afterFirstFrame(std::function<void()> work)
+void MainWindow::afterFirstFrame(std::function<void()> work)
 {
     if (firstFrameOut_)
         guarded(work);
@@ -135,7 +136,7 @@ void TForm1::afterFirstFrame(std::function<void()> work)
         firstFrameWork_.push_back(std::move(work));
 }
 
-void TForm1::firstFrameOut()
+void MainWindow::firstFrameOut()
 {
     // A box that the work shows runs an event loop, in which the window is
     // drawn again: the boxes come one after the other, and the music's after
@@ -152,7 +153,7 @@ void TForm1::firstFrameOut()
         windowSounds_.releaseMusicStart();
 }
 
-void TForm1::buildClient()
+void MainWindow::buildClient()
 {
     auto* client = new QWidget(this);
     FixSize(*client, kClientSize);
@@ -163,23 +164,23 @@ void TForm1::buildClient()
     setCentralWidget(client);
 
     // Painted controls first: the bar and the top line lie above them.
-    Label2 = new AutoSizeLabel(client);
-    Label1 = new AutoSizeLabel(client);
+    clockLabel = new AutoSizeLabel(client);
+    scoreLabel = new AutoSizeLabel(client);
     for (auto [label, place, caption] :
-         {std::tuple{Label2, kLabel2, QString(6, ' ')}, std::tuple{Label1, kLabel1, QString()}}) {
+         {std::tuple{clockLabel, kLabel2, QString(6, ' ')}, std::tuple{scoreLabel, kLabel1, QString()}}) {
         label->setFont(labelFont());
         label->setColours(kRed, kBlack);
         Place(*label, place);
         label->setCaption(caption);
     }
-    Label1->setObjectName("Label1");
-    Label2->setObjectName("Label2");
+    scoreLabel->setObjectName("scoreLabel");
+    clockLabel->setObjectName("clockLabel");
 
-    SpeedButton1 = new FaceButton(client);
-    SpeedButton1->setObjectName("SpeedButton1");
-    Place(*SpeedButton1, kSpeedButton1);
-    SpeedButton1->setGlyph(QImage(":/pictures/smiley.bmp", "BMP"));
-    connect(SpeedButton1, &QPushButton::clicked, this, guardedCall(&TForm1::SpeedButton1Click));
+    faceButton = new FaceButton(client);
+    faceButton->setObjectName("faceButton");
+    Place(*faceButton, kSpeedButton1);
+    faceButton->setGlyph(QImage(":/pictures/smiley.bmp", "BMP"));
+    connect(faceButton, &QPushButton::clicked, this, guardedCall(&MainWindow::FaceButtonClick));
 
     // Read as what they are: without a format, Qt would load its image
     // plugins to ask each whether it reads the file.
@@ -194,22 +195,22 @@ void TForm1::buildClient()
         cells_[static_cast<std::size_t>(entry.number - 1)] = cell;
     }
 
-    Panel1 = new QFrame(client);
-    Panel1->setObjectName("Panel1");
-    Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    SetLineWidth(*Panel1, 1);
-    QPalette face = Panel1->palette();
+    bar = new QFrame(client);
+    bar->setObjectName("bar");
+    bar->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    SetLineWidth(*bar, 1);
+    QPalette face = bar->palette();
     face.setColor(QPalette::Window, face.color(QPalette::Button));
-    Panel1->setPalette(face);
-    Panel1->setAutoFillBackground(true);
-    Place(*Panel1, kPanel1);
+    bar->setPalette(face);
+    bar->setAutoFillBackground(true);
+    Place(*bar, kPanel1);
 
-    ToolBar1 = new EdgeLine(client);
-    ToolBar1->setObjectName("ToolBar1");
-    Place(*ToolBar1, kToolBar1);
+    topLine = new EdgeLine(client);
+    topLine->setObjectName("topLine");
+    Place(*topLine, kToolBar1);
 }
 
-std::function<void()> TForm1::guardedCall(void (TForm1::*handler)())
+std::function<void()> MainWindow::guardedCall(void (MainWindow::*handler)())
 {
     return [this, handler] { guarded([this, handler] { (this->*handler)(); }); };
 }
@@ -218,15 +219,15 @@ namespace {
 
 // The menu tree. A caption of "-" is a separator line.
 struct MenuItem {
-    QAction* TForm1::*item;
+    QAction* MainWindow::*item;
     const char* caption;
-    void (TForm1::*handler)();
+    void (MainWindow::*handler)();
     bool checkMark = false;
     QKeySequence shortcut = {};
 };
 
 struct Menu {
-    QMenu* TForm1::*menu;
+    QMenu* MainWindow::*menu;
     const char* name;
     const char* caption;
     std::vector<MenuItem> items;
@@ -235,30 +236,30 @@ struct Menu {
 const std::vector<Menu>& menuTree()
 {
     static const std::vector<Menu> tree = {
-        {&TForm1::Zaidimas1,
-         "Zaidimas1",
+        {&MainWindow::gameMenu,
+         "gameMenu",
          "&Žaidimas",
-         {{&TForm1::Naujas1, "&Naujas", &TForm1::Naujas1Click},
-          {&TForm1::Baik1, "-", nullptr},
-          {&TForm1::Baik, "&Baik", &TForm1::Baik1Click}}},
-        {&TForm1::Parinktys1,
-         "Parinktys1",
+         {{&MainWindow::newGameItem, "&Naujas", &MainWindow::NewGameClick},
+          {&MainWindow::quitSeparator, "-", nullptr},
+          {&MainWindow::quitItem, "&Baik", &MainWindow::QuitClick}}},
+        {&MainWindow::optionsMenu,
+         "optionsMenu",
          "&Parinktys",
-         {{&TForm1::Muzika1, "&Muzika", &TForm1::Muzika1Click, true},
-          {&TForm1::Garsas1, "&Garsas", &TForm1::Garsas1Click, true}}},
-        {&TForm1::Zynynas1,
-         "Zynynas1",
+         {{&MainWindow::musicItem, "&Muzika", &MainWindow::MusicClick, true},
+          {&MainWindow::effectsItem, "&Garsas", &MainWindow::EffectsClick, true}}},
+        {&MainWindow::helpMenu,
+         "helpMenu",
          "&Pagalba",
-         {{&TForm1::Kaipzaisti1, "&Kaip žaisti", &TForm1::Kaipzaisti1Click, false, QKeySequence(Qt::Key_F1)},
-          {&TForm1::geriausi1, "&Geriausi", &TForm1::geriausi1Click},
-          {&TForm1::apie1, "&Apie..", &TForm1::apie1Click}}},
+         {{&MainWindow::howToPlayItem, "&Kaip žaisti", &MainWindow::HowToPlayClick, false, QKeySequence(Qt::Key_F1)},
+          {&MainWindow::bestFiveItem, "&Geriausi", &MainWindow::BestFiveClick},
+          {&MainWindow::aboutItem, "&Apie..", &MainWindow::AboutClick}}},
     };
     return tree;
 }
 
 }  // namespace
 
-void TForm1::buildMenu()
+void MainWindow::buildMenu()
 {
     for (const Menu& top : menuTree()) {
         QMenu* menu = menuBar()->addMenu(QString::fromUtf8(top.caption));
@@ -288,9 +289,10 @@ void TForm1::buildMenu()
 
     // The keys a desktop player tries, kept out of the menus as defined.
     for (auto [key, shortcuts, handler] :
-         {std::tuple{&TForm1::NewGameKey, QList<QKeySequence>{Qt::Key_F2, Qt::ControlModifier | Qt::Key_N},
-                     &TForm1::Naujas1Click},
-          std::tuple{&TForm1::QuitKey, QList<QKeySequence>{Qt::ControlModifier | Qt::Key_Q}, &TForm1::Baik1Click}}) {
+         {std::tuple{&MainWindow::NewGameKey, QList<QKeySequence>{Qt::Key_F2, Qt::ControlModifier | Qt::Key_N},
+                     &MainWindow::NewGameClick},
+          std::tuple{&MainWindow::QuitKey, QList<QKeySequence>{Qt::ControlModifier | Qt::Key_Q},
+                     &MainWindow::QuitClick}}) {
         auto* action = new QAction(this);
         action->setShortcuts(shortcuts);
         connect(action, &QAction::triggered, this, guardedCall(handler));
@@ -299,114 +301,114 @@ void TForm1::buildMenu()
     }
 }
 
-void TForm1::buildTimers()
+void MainWindow::buildTimers()
 {
-    Timer1.setHandler([this] { Timer1Timer(); });
-    Timer2.setHandler([this] { Timer2Timer(); });
-    Timer3.setHandler([this] { Timer3Timer(); });
+    flipBackTimer.setHandler([this] { FlipBackTick(); });
+    clock.setHandler([this] { ClockTick(); });
+    musicKeepAlive.setHandler([this] { MusicKeepAliveTick(); });
     // The music timer sleeps while its ticks could change nothing; a switch
     // of the music changes what they do. A switch also tries again what the
     // machine's sound held back.
-    connect(Muzika1, &QAction::toggled, this, [this] { windowSounds_.musicSwitched(); });
-    connect(Garsas1, &QAction::toggled, this, [this] { windowSounds_.effectsSwitched(); });
+    connect(musicItem, &QAction::toggled, this, [this] { windowSounds_.musicSwitched(); });
+    connect(effectsItem, &QAction::toggled, this, [this] { windowSounds_.effectsSwitched(); });
 }
 
-void TForm1::forumas()
+void MainWindow::WindowCreated()
 {
     board_.StartNewGame();
 }
-void TForm1::Naujas1Click()
+void MainWindow::NewGameClick()
 {
     board_.StartNewGame();
 }
-void TForm1::SpeedButton1Click()
+void MainWindow::FaceButtonClick()
 {
     board_.StartNewGame();
 }
-void TForm1::Baik1Click()
+void MainWindow::QuitClick()
 {
     close();
 }
-void TForm1::Muzika1Click()
+void MainWindow::MusicClick()
 {
-    Muzika1->setChecked(!Muzika1->isChecked());
+    musicItem->setChecked(!musicItem->isChecked());
 }
-void TForm1::Garsas1Click()
+void MainWindow::EffectsClick()
 {
-    Garsas1->setChecked(!Garsas1->isChecked());
+    effectsItem->setChecked(!effectsItem->isChecked());
 }
 
 // The menu's windows: each made afresh over this one, with the clock paused.
-void TForm1::Kaipzaisti1Click()
+void MainWindow::HowToPlayClick()
 {
-    ShowWithClockPaused(Timer2, board_.state(), [this] { return new TOKBottomDlg(this); });
+    ShowWithClockPaused(clock, board_.state(), [this] { return new HelpWindow(this); });
 }
 
-void TForm1::geriausi1Click()
+void MainWindow::BestFiveClick()
 {
-    ShowWithClockPaused(Timer2, board_.state(), [this] { return new TOKRightDlg(results_, this); });
+    ShowWithClockPaused(clock, board_.state(), [this] { return new BestFiveWindow(results_, this); });
 }
 
-void TForm1::apie1Click()
+void MainWindow::AboutClick()
 {
-    ShowWithClockPaused(Timer2, board_.state(), [this] { return new TOKBottomDlg1(this); });
+    ShowWithClockPaused(clock, board_.state(), [this] { return new AboutWindow(this); });
 }
 
-void TForm1::CellClick(int cell)
+void MainWindow::CellClick(int cell)
 {
     board_.RevealCell(cell);
 }
-void TForm1::Timer1Timer()
+void MainWindow::FlipBackTick()
 {
-    board_.Timer1Timer();
+    board_.FlipBackTick();
 }
-void TForm1::Timer2Timer()
+void MainWindow::ClockTick()
 {
-    board_.Timer2Timer();
+    board_.ClockTick();
 }
-void TForm1::Timer3Timer()
+void MainWindow::MusicKeepAliveTick()
 {
     sounds_.keepMusicAlive();
 }
 
-void TForm1::loadCellPicture(int cell, const std::string& file)
+void MainWindow::loadCellPicture(int cell, const std::string& file)
 {
-    Image(cell)->loadPicture(file);
+    cellImage(cell)->loadPicture(file);
 }
 // The card back of a deal: read and decoded once, not once a cell. A file
 // that cannot be read leaves every cell as it was.
-void TForm1::loadEveryCellPicture(const std::string& file)
+void MainWindow::loadEveryCellPicture(const std::string& file)
 {
     const QImage picture = loadPicture(file);
     for (CellImage* cell : cells_)
         cell->setPicture(picture, file);
 }
-void TForm1::setCellEnabled(int cell, bool enabled)
+void MainWindow::setCellEnabled(int cell, bool enabled)
 {
-    Image(cell)->setEnabled(enabled);
+    cellImage(cell)->setEnabled(enabled);
 }
-void TForm1::loadFacePicture(const std::string& file)
+void MainWindow::loadFacePicture(const std::string& file)
 {
-    SpeedButton1->loadGlyph(file);
+    faceButton->loadGlyph(file);
 }
-void TForm1::setScoreText(const std::string& text)
+void MainWindow::setScoreText(const std::string& text)
 {
-    SetCaptionAloud(*Label1, QString::fromStdString(text));
+    SetCaptionAloud(*scoreLabel, QString::fromStdString(text));
 }
-void TForm1::setClockText(const std::string& text)
+void MainWindow::setClockText(const std::string& text)
 {
-    SetCaptionAloud(*Label2, QString::fromStdString(text));
+    SetCaptionAloud(*clockLabel, QString::fromStdString(text));
 }
-void TForm1::coverBoard(bool covered)
+void MainWindow::coverBoard(bool covered)
 {
     BoardCover->setCovered(covered);
 }
 
-void TForm1::showBestFive()
+void MainWindow::showBestFive()
 {
     // Made afresh over this window and destroyed when it closes, as from the
     // menu; the game is won, so the clock stays stopped.
-    ShowWithClockPaused(Timer2, board_.state(), [this] { return new TOKRightDlg(results_, this); });
+    ShowWithClockPaused(clock, board_.state(), [this] { return new BestFiveWindow(results_, this); });
 }
 
 }  // namespace vinkora

@@ -27,7 +27,7 @@ class PauseCover;
 
 // The main window: status row, bar, the 48 card cells, menu and timers.
 // Each of its handlers runs through the default error handler's guard.
-class TForm1 : public QMainWindow, public BoardView, private BoardScreen {
+class MainWindow : public QMainWindow, public BoardView, private BoardScreen {
     Q_OBJECT
 
 public:
@@ -44,47 +44,47 @@ public:
 
     static constexpr QSize kClientSize{201, 171};
 
-    TForm1(GameState& state, Services services, QWidget* parent = nullptr);
-    ~TForm1() override;
+    MainWindow(GameState& state, Services services, QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     // What the menu items, the face button, the cells and the timers call.
-    void forumas();
-    void Naujas1Click();
-    void SpeedButton1Click();
-    void Baik1Click();
-    void Muzika1Click();
-    void Garsas1Click();
-    void Kaipzaisti1Click();
-    void geriausi1Click();
-    void apie1Click();
-    void CellClick(int cell);  // pirmask ... keturiasdesimtastuntask
-    void Timer1Timer();
-    void Timer2Timer();
-    void Timer3Timer();
+    void WindowCreated();
+    void NewGameClick();
+    void FaceButtonClick();
+    void QuitClick();
+    void MusicClick();
+    void EffectsClick();
+    void HowToPlayClick();
+    void BestFiveClick();
+    void AboutClick();
+    void CellClick(int cell);  // any of the 48 cells
+    void FlipBackTick();
+    void ClockTick();
+    void MusicKeepAliveTick();
 
     // Controls, timers, players and menus.
-    CellImage* Image(int cell) const override { return cells_[static_cast<std::size_t>(cell - 1)]; }
-    AutoSizeLabel* Label1 = nullptr;
-    AutoSizeLabel* Label2 = nullptr;
-    FaceButton* SpeedButton1 = nullptr;
-    QFrame* Panel1 = nullptr;
-    QWidget* ToolBar1 = nullptr;
-    BoardTimer Timer1{150, false};   // flip-back after a mismatch
-    BoardTimer Timer2{1000, false};  // the game clock
-    ToolkitTimer Timer3{1, true};    // keeps the music going
-    LoadedMediaPlayer MediaPlayer1;  // the music
-    LoadedMediaPlayer MediaPlayer2;  // the effects
-    QMenu* Zaidimas1 = nullptr;
-    QMenu* Parinktys1 = nullptr;
-    QMenu* Zynynas1 = nullptr;
-    QAction* Naujas1 = nullptr;
-    QAction* Baik1 = nullptr;  // the separator
-    QAction* Baik = nullptr;
-    QAction* Muzika1 = nullptr;
-    QAction* Garsas1 = nullptr;
-    QAction* Kaipzaisti1 = nullptr;
-    QAction* geriausi1 = nullptr;
-    QAction* apie1 = nullptr;
+    CellImage* cellImage(int cell) const override { return cells_[static_cast<std::size_t>(cell - 1)]; }
+    AutoSizeLabel* scoreLabel = nullptr;
+    AutoSizeLabel* clockLabel = nullptr;
+    FaceButton* faceButton = nullptr;
+    QFrame* bar = nullptr;
+    QWidget* topLine = nullptr;
+    BoardTimer flipBackTimer{150, false};  // flip-back after a mismatch
+    BoardTimer clock{1000, false};         // the game clock
+    ToolkitTimer musicKeepAlive{1, true};  // keeps the music going
+    LoadedMediaPlayer musicPlayer;         // the music
+    LoadedMediaPlayer effectsPlayer;       // the effects
+    QMenu* gameMenu = nullptr;
+    QMenu* optionsMenu = nullptr;
+    QMenu* helpMenu = nullptr;
+    QAction* newGameItem = nullptr;
+    QAction* quitSeparator = nullptr;  // the separator
+    QAction* quitItem = nullptr;
+    QAction* musicItem = nullptr;
+    QAction* effectsItem = nullptr;
+    QAction* howToPlayItem = nullptr;
+    QAction* bestFiveItem = nullptr;
+    QAction* aboutItem = nullptr;
     // Not in the menus: F2, as in most desktop card games, and Ctrl+N.
     QAction* NewGameKey = nullptr;
     QAction* QuitKey = nullptr;  // Ctrl+Q, as "Baik"
@@ -114,7 +114,7 @@ private:
     void buildMenu();
     void buildTimers();
     // A handler as the toolkit calls it: through the default error handler.
-    std::function<void()> guardedCall(void (TForm1::*handler)());
+    std::function<void()> guardedCall(void (MainWindow::*handler)());
     // The window has been drawn: the work that waited for it, then the
     // music start of the first new game.
     void firstFrameOut();

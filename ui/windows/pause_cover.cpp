@@ -61,7 +61,7 @@ void PauseCover::setCovered(bool covered)
     hide();
     const BoardCursor* cursor = BoardCursor::of(&view_.boardWindow());
     if (cursor && cursor->isShown())
-        tellFocus(view_.Image(cursor->cell()));
+        tellFocus(view_.cellImage(cursor->cell()));
 }
 
 void PauseCover::paintEvent(QPaintEvent*)

@@ -48,14 +48,14 @@ TEST_F(Pause, APausedGameTakesNoPickAndNoTick)
 {
     rig.click(1);
     rig.click(3);  // a mismatch waits to turn back
-    rig.board.Timer1Timer();
+    rig.board.FlipBackTick();
     togglePause();
     const Snapshot before(rig);
     rig.log.clear();
     for (int second = 0; second < 5; ++second)
-        rig.board.Timer2Timer();
+        rig.board.ClockTick();
     for (int tick = 0; tick < 10; ++tick)
-        rig.board.Timer1Timer();
+        rig.board.FlipBackTick();
     for (int cell = 1; cell <= kCellCount; ++cell)
         rig.board.RevealCell(cell);  // even the enabled ones
     EXPECT_EQ(rig.log, Log{});
@@ -110,8 +110,8 @@ TEST_F(Pause, TheLastPointsLossComesAfterGoingOnNotUnderTheCover)
     rig.click(1);
     rig.click(3);
     togglePause();
-    rig.board.Timer1Timer();
-    rig.board.Timer1Timer();
+    rig.board.FlipBackTick();
+    rig.board.FlipBackTick();
     EXPECT_FALSE(rig.state.GameLost);
     togglePause();
     rig.flipTick();

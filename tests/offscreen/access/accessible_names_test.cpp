@@ -34,9 +34,9 @@ TEST(PictureNames, EveryCardFaceHasItsOwnShortName)
 TEST(CellNames, EveryCellSaysItsRowAndColumnAndIsAButton)
 {
     KeyboardRig rig;
-    TForm1& form = rig.start();
+    MainWindow& form = rig.start();
     for (const CellEntry& cell : CellTable) {
-        QAccessibleInterface* image = accessible(form.Image(cell.number));
+        QAccessibleInterface* image = accessible(form.cellImage(cell.number));
         const Heard heard = parseCell(image->text(QAccessible::Name));
         EXPECT_EQ(heard.row, cell.row) << cell.number;
         EXPECT_EQ(heard.column, cell.column) << cell.number;
@@ -46,25 +46,25 @@ TEST(CellNames, EveryCellSaysItsRowAndColumnAndIsAButton)
         EXPECT_TRUE(image->state().focusable);
         EXPECT_FALSE(image->state().focused);
     }
-    EXPECT_EQ(rig.nameOf(form.Image(36)), QStringLiteral("5 eilė, 3 stulpelis: užversta"));
+    EXPECT_EQ(rig.nameOf(form.cellImage(36)), QStringLiteral("5 eilė, 3 stulpelis: užversta"));
 }
 
 TEST(CellNames, FollowTheTurnsOfAMissAndAPair)
 {
     KeyboardRig rig;
-    TForm1& form = rig.start();
-    const auto name = [&](int cell) { return rig.nameOf(form.Image(cell)); };
+    MainWindow& form = rig.start();
+    const auto name = [&](int cell) { return rig.nameOf(form.cellImage(cell)); };
     rig.clickCell(1);
     EXPECT_EQ(name(1), QStringLiteral("1 eilė, 1 stulpelis: krumpliaratis"));
-    EXPECT_TRUE(accessible(form.Image(1))->state().disabled);
+    EXPECT_TRUE(accessible(form.cellImage(1))->state().disabled);
     rig.clickCell(3);
     EXPECT_EQ(name(3), QStringLiteral("1 eilė, 3 stulpelis: kolba"));
     EXPECT_EQ(name(1), QStringLiteral("1 eilė, 1 stulpelis: krumpliaratis"));  // no pair
-    form.Timer1Timer();
-    form.Timer1Timer();
+    form.FlipBackTick();
+    form.FlipBackTick();
     EXPECT_EQ(name(1), QStringLiteral("1 eilė, 1 stulpelis: užversta"));
     EXPECT_EQ(name(3), QStringLiteral("1 eilė, 3 stulpelis: užversta"));
-    EXPECT_FALSE(accessible(form.Image(1))->state().disabled);
+    EXPECT_FALSE(accessible(form.cellImage(1))->state().disabled);
 
     rig.clickCell(2);
     EXPECT_EQ(name(2), QStringLiteral("1 eilė, 2 stulpelis: krumpliaratis"));  // its partner lies face down
@@ -76,7 +76,7 @@ TEST(CellNames, FollowTheTurnsOfAMissAndAPair)
     rig.clickCell(47);
     EXPECT_EQ(name(47), QStringLiteral("6 eilė, 7 stulpelis: šiukšliadėžė"));
 
-    form.Naujas1Click();
+    form.NewGameClick();
     for (int cell : {1, 2, 47})
         EXPECT_TRUE(name(cell).endsWith(QStringLiteral(": užversta"))) << cell;
 }
@@ -84,21 +84,21 @@ TEST(CellNames, FollowTheTurnsOfAMissAndAPair)
 TEST(CellNames, TheCursorCellIsTheFocusedOne)
 {
     KeyboardRig rig;
-    TForm1& form = rig.start();
+    MainWindow& form = rig.start();
     EXPECT_EQ(rig.focused(), nullptr);
     rig.press({Qt::Key_Down, Qt::Key_Down, Qt::Key_Right});
-    EXPECT_TRUE(accessible(form.Image(7))->state().focused);
-    EXPECT_EQ(rig.focused()->object(), form.Image(7));
+    EXPECT_TRUE(accessible(form.cellImage(7))->state().focused);
+    EXPECT_EQ(rig.focused()->object(), form.cellImage(7));
     rig.clickAt({100, 48});  // on the bar: a click on the board ends it
-    EXPECT_FALSE(accessible(form.Image(7))->state().focused);
+    EXPECT_FALSE(accessible(form.cellImage(7))->state().focused);
 }
 
 TEST(CellNames, ThePressActionTurnsACardAsAClickDoes)
 {
     KeyboardRig rig;
-    TForm1& form = rig.start();
+    MainWindow& form = rig.start();
     const auto press = [&](int cell) {
-        QAccessibleActionInterface* actions = accessible(form.Image(cell))->actionInterface();
+        QAccessibleActionInterface* actions = accessible(form.cellImage(cell))->actionInterface();
         ASSERT_TRUE(actions);
         EXPECT_EQ(actions->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
         actions->doAction(QAccessibleActionInterface::pressAction());
@@ -110,25 +110,25 @@ TEST(CellNames, ThePressActionTurnsACardAsAClickDoes)
     press(3);
     press(2);  // refused: the pair still shows
     EXPECT_EQ(rig.state.CurrentCell, 3);
-    EXPECT_EQ(rig.nameOf(form.Image(2)), QStringLiteral("1 eilė, 2 stulpelis: užversta"));
+    EXPECT_EQ(rig.nameOf(form.cellImage(2)), QStringLiteral("1 eilė, 2 stulpelis: užversta"));
 }
 
 TEST(ControlNames, TheLabelsReadTheirFiguresAndTheFaceButtonItsCommand)
 {
     KeyboardRig rig;
-    TForm1& form = rig.start();
-    EXPECT_EQ(rig.nameOf(form.SpeedButton1), QStringLiteral("Naujas žaidimas"));
-    EXPECT_EQ(accessible(form.SpeedButton1)->role(), QAccessible::Button);
-    EXPECT_EQ(rig.nameOf(form.Label1), QStringLiteral("Taškai: 25"));
-    EXPECT_EQ(rig.nameOf(form.Label2), QStringLiteral("Laikas: 0"));
-    EXPECT_EQ(accessible(form.Label1)->role(), QAccessible::StaticText);
+    MainWindow& form = rig.start();
+    EXPECT_EQ(rig.nameOf(form.faceButton), QStringLiteral("Naujas žaidimas"));
+    EXPECT_EQ(accessible(form.faceButton)->role(), QAccessible::Button);
+    EXPECT_EQ(rig.nameOf(form.scoreLabel), QStringLiteral("Taškai: 25"));
+    EXPECT_EQ(rig.nameOf(form.clockLabel), QStringLiteral("Laikas: 0"));
+    EXPECT_EQ(accessible(form.scoreLabel)->role(), QAccessible::StaticText);
     EXPECT_EQ(rig.nameOf(&form), QStringLiteral("Vinkora"));
 
     rig.clickCell(1);
     rig.clickCell(3);
-    EXPECT_EQ(rig.nameOf(form.Label1), QStringLiteral("Taškai: 24"));
-    form.Timer2Timer();
-    EXPECT_EQ(rig.nameOf(form.Label2), QStringLiteral("Laikas: 1"));
+    EXPECT_EQ(rig.nameOf(form.scoreLabel), QStringLiteral("Taškai: 24"));
+    form.ClockTick();
+    EXPECT_EQ(rig.nameOf(form.clockLabel), QStringLiteral("Laikas: 1"));
 }
 
 }  // namespace

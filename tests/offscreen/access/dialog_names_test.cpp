@@ -65,7 +65,7 @@ TEST_P(DialogNames, EveryLabelButtonAndBoxIsNamed)
 // The banner is a picture of the game's name; the reader says it.
 TEST(DialogNames, TheAboutBannerIsNamedAfterTheGame)
 {
-    const TOKBottomDlg1 about;
+    const AboutWindow about;
     auto* banner = about.findChild<QWidget*>("ProgramIcon");
     ASSERT_NE(banner, nullptr);
     EXPECT_EQ(QAccessible::queryAccessibleInterface(banner)->text(QAccessible::Name), "Vinkora");
@@ -73,9 +73,10 @@ TEST(DialogNames, TheAboutBannerIsNamedAfterTheGame)
 
 INSTANTIATE_TEST_SUITE_P(
     Windows, DialogNames,
-    ::testing::Values(Dialog{"BestFive", [](BestFiveRig& rig) { return std::make_unique<TOKRightDlg>(rig.results); }},
-                      Dialog{"Help", [](BestFiveRig&) { return std::make_unique<TOKBottomDlg>(); }},
-                      Dialog{"About", [](BestFiveRig&) { return std::make_unique<TOKBottomDlg1>(); }}),
+    ::testing::Values(Dialog{"BestFive",
+                             [](BestFiveRig& rig) { return std::make_unique<BestFiveWindow>(rig.results); }},
+                      Dialog{"Help", [](BestFiveRig&) { return std::make_unique<HelpWindow>(); }},
+                      Dialog{"About", [](BestFiveRig&) { return std::make_unique<AboutWindow>(); }}),
     [](const ::testing::TestParamInfo<Dialog>& dialog) { return std::string(dialog.param.name); });
 
 }  // namespace

@@ -25,7 +25,7 @@ using Place = std::pair<int, int>;
 TEST(KeyboardPlay, AWholeGameIsWonWithKeysAndTheNamesReadAloud)
 {
     KeyboardRig rig;
-    TForm1& form = rig.start();
+    MainWindow& form = rig.start();
     std::map<QString, Place> seen;  // picture -> a face-down card that shows it
     int misses = 0;
 
@@ -92,8 +92,8 @@ TEST(KeyboardPlay, AWholeGameIsWonWithKeysAndTheNamesReadAloud)
     EXPECT_TRUE(seen.empty());
     EXPECT_GT(misses, 0);  // the fixed deal is no walk-through
     for (int cell = 1; cell <= kCellCount; ++cell)
-        EXPECT_TRUE(rig.nameOf(form.Image(cell)).endsWith(kPair)) << cell;
-    EXPECT_EQ(rig.nameOf(form.Label1), QStringLiteral("Taškai: %1").arg(25 + 3 * 24 - misses));
+        EXPECT_TRUE(rig.nameOf(form.cellImage(cell)).endsWith(kPair)) << cell;
+    EXPECT_EQ(rig.nameOf(form.scoreLabel), QStringLiteral("Taškai: %1").arg(25 + 3 * 24 - misses));
     EXPECT_TRUE(rig.state.GameWon);
     EXPECT_TRUE(Logs(rig.log, "best-five"));
     EXPECT_TRUE(rig.errors.messages().empty());
@@ -111,18 +111,18 @@ class CursorMoves : public ::testing::TestWithParam<CursorMove> {};
 TEST_P(CursorMoves, StopAtTheEdgesOfTheBoard)
 {
     KeyboardRig rig;
-    TForm1& form = rig.start();
+    MainWindow& form = rig.start();
     for (Qt::Key key : GetParam().keys)
         rig.press(key);
     const Heard here = rig.hear();
     EXPECT_EQ(here.row, GetParam().row);
     EXPECT_EQ(here.column, GetParam().column);
     EXPECT_EQ(here.state, kFaceDown);
-    EXPECT_EQ(rig.focused()->object(), form.Image(GetParam().cell));
+    EXPECT_EQ(rig.focused()->object(), form.cellImage(GetParam().cell));
     const auto* frame = form.centralWidget()->findChild<QWidget*>("BoardCursor");
     ASSERT_TRUE(frame);
     EXPECT_TRUE(frame->isVisible());
-    EXPECT_EQ(frame->geometry(), form.Image(GetParam().cell)->geometry().adjusted(-1, -1, 1, 1));
+    EXPECT_EQ(frame->geometry(), form.cellImage(GetParam().cell)->geometry().adjusted(-1, -1, 1, 1));
 }
 
 using K = Qt::Key;
@@ -145,48 +145,48 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(KeyboardPlay, KeysBeforeAnyArrowTurnNothing)
 {
     KeyboardRig rig;
-    TForm1& form = rig.start();
+    MainWindow& form = rig.start();
     rig.press({Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter, Qt::Key_Home, Qt::Key_End});
     EXPECT_EQ(rig.focused(), nullptr);
     EXPECT_FALSE(rig.state.GameStarted);
-    EXPECT_EQ(rig.nameOf(form.Image(1)), QStringLiteral("1 eilė, 1 stulpelis: užversta"));
+    EXPECT_EQ(rig.nameOf(form.cellImage(1)), QStringLiteral("1 eilė, 1 stulpelis: užversta"));
     EXPECT_FALSE(form.centralWidget()->findChild<QWidget*>("BoardCursor")->isVisible());
 }
 
 TEST(KeyboardPlay, EnterAndSpaceTurnLikeAClickAndARefusedOneStaysRefused)
 {
     KeyboardRig rig;
-    TForm1& form = rig.start();
+    MainWindow& form = rig.start();
     rig.press({Qt::Key_Right, Qt::Key_Return});                // cell 1: picture 1
     rig.press({Qt::Key_Right, Qt::Key_Right, Qt::Key_Enter});  // cell 3: picture 2, a miss
     EXPECT_EQ(rig.hear().state, QStringLiteral("kolba"));
-    EXPECT_EQ(rig.nameOf(form.Label1), QStringLiteral("Taškai: 24"));
+    EXPECT_EQ(rig.nameOf(form.scoreLabel), QStringLiteral("Taškai: 24"));
 
-    ASSERT_TRUE(form.Timer1.enabled()) << "the flip-back is over before the test could press";
+    ASSERT_TRUE(form.flipBackTimer.enabled()) << "the flip-back is over before the test could press";
     rig.press({Qt::Key_Left, Qt::Key_Space});  // cell 2 while the pair still shows
     EXPECT_EQ(rig.hear().state, kFaceDown);
     EXPECT_EQ(rig.state.CurrentCell, 3);
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !form.Timer1.enabled(); }, 3000));
-    EXPECT_EQ(rig.nameOf(form.Image(1)), QStringLiteral("1 eilė, 1 stulpelis: užversta"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form.flipBackTimer.enabled(); }, 3000));
+    EXPECT_EQ(rig.nameOf(form.cellImage(1)), QStringLiteral("1 eilė, 1 stulpelis: užversta"));
     rig.press(Qt::Key_Space);  // now it counts
     EXPECT_EQ(rig.hear().state, QStringLiteral("krumpliaratis"));
     rig.press({Qt::Key_Left, Qt::Key_Space});
     EXPECT_EQ(rig.hear().state, QStringLiteral("krumpliaratis, rasta pora"));
-    EXPECT_EQ(rig.nameOf(form.Label1), QStringLiteral("Taškai: 27"));
+    EXPECT_EQ(rig.nameOf(form.scoreLabel), QStringLiteral("Taškai: 27"));
 
     // A taken card is disabled: the key does nothing, as a click would.
     rig.press(Qt::Key_Space);
     EXPECT_EQ(rig.state.CurrentCell, 1);
     EXPECT_EQ(rig.state.FirstPick, "");
-    EXPECT_EQ(rig.nameOf(form.Label1), QStringLiteral("Taškai: 27"));
+    EXPECT_EQ(rig.nameOf(form.scoreLabel), QStringLiteral("Taškai: 27"));
     EXPECT_TRUE(rig.errors.messages().empty());
 }
 
 TEST(KeyboardPlay, FunctionAndMenuKeysWorkWithTheCursorShown)
 {
     KeyboardRig rig;
-    TForm1& form = rig.start();
+    MainWindow& form = rig.start();
     rig.press({Qt::Key_Right, Qt::Key_Space});
     ASSERT_TRUE(rig.state.GameStarted);
 
@@ -195,12 +195,12 @@ TEST(KeyboardPlay, FunctionAndMenuKeysWorkWithTheCursorShown)
     EXPECT_EQ(rig.hear().state, kFaceDown);
 
     rig.press(Qt::Key_P, Qt::AltModifier);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return form.Parinktys1->isVisible(); }, 2000));
-    QTest::keyClick(form.Parinktys1, Qt::Key_Escape);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !form.Parinktys1->isVisible(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form.optionsMenu->isVisible(); }, 2000));
+    QTest::keyClick(form.optionsMenu, Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !form.optionsMenu->isVisible(); }, 2000));
 
     // F1 opens the help window, modally: close whatever it opens.
-    QSignalSpy help(form.Kaipzaisti1, &QAction::triggered);
+    QSignalSpy help(form.howToPlayItem, &QAction::triggered);
     QTimer closer;
     QObject::connect(&closer, &QTimer::timeout, [] {
         if (QWidget* modal = QApplication::activeModalWidget())
@@ -212,7 +212,7 @@ TEST(KeyboardPlay, FunctionAndMenuKeysWorkWithTheCursorShown)
 }
 
 // The board below the bar, where the cursor would show.
-QImage board(TForm1& form)
+QImage board(MainWindow& form)
 {
     return form.centralWidget()->grab(QRect(0, 57, 201, 114)).toImage().convertToFormat(QImage::Format_RGB32);
 }
@@ -220,7 +220,7 @@ QImage board(TForm1& form)
 TEST(MousePlay, SeesNoCursorAndTheBoardAsDrawn)
 {
     KeyboardRig rig;
-    TForm1& form = rig.start();
+    MainWindow& form = rig.start();
     for (int cell : {1, 2, 3, 4})
         rig.clickCell(cell);
     EXPECT_FALSE(form.centralWidget()->findChild<QWidget*>("BoardCursor")->isVisible());
@@ -229,7 +229,7 @@ TEST(MousePlay, SeesNoCursorAndTheBoardAsDrawn)
     const QImage shown = board(form);
     const QRgb green = qRgb(0, 128, 0);
     for (const CellEntry& cell : CellTable) {
-        const QImage picture = form.Image(cell.number)->picture().convertToFormat(QImage::Format_RGB32);
+        const QImage picture = form.cellImage(cell.number)->picture().convertToFormat(QImage::Format_RGB32);
         for (int y = 0; y < cell.height; ++y)
             for (int x = 0; x < cell.width; ++x) {
                 const QRgb expected = x < picture.width() ? picture.pixel(x, y) : green;
@@ -248,13 +248,13 @@ TEST(MousePlay, SeesNoCursorAndTheBoardAsDrawn)
 TEST(MousePlay, AClickOnTheBoardLeavesNoTraceOfTheCursor)
 {
     KeyboardRig keys;
-    TForm1& played = keys.start();
+    MainWindow& played = keys.start();
     keys.press({Qt::Key_Right, Qt::Key_Space, Qt::Key_Right, Qt::Key_Space, Qt::Key_Down});
     const QImage withCursor = board(played);
     keys.clickCell(3);
 
     KeyboardRig mouse;
-    TForm1& clicked = mouse.start();
+    MainWindow& clicked = mouse.start();
     for (int cell : {1, 2, 3})
         mouse.clickCell(cell);
 

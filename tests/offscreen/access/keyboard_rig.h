@@ -35,9 +35,9 @@ inline QAccessibleInterface* accessible(QObject* object)
 }
 
 struct KeyboardRig : WindowRig {
-    TForm1& start()
+    MainWindow& start()
     {
-        TForm1& window = open();
+        MainWindow& window = open();
         window.activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
         return window;

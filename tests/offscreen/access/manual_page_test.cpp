@@ -69,7 +69,7 @@ TEST(ManualPage, NamesEveryMenuKeyAndEveryShortcutOfTheMainWindow)
     const QString page = renderedPage();
     ASSERT_FALSE(page.isEmpty()) << "man could not show " VINKORA_MAN_PAGE;
     WindowRig rig;
-    TForm1& form = rig.open();
+    MainWindow& form = rig.open();
 
     int menus = 0;
     for (QAction* top : form.menuBar()->actions()) {

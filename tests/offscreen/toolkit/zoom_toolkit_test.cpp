@@ -133,7 +133,7 @@ TEST_F(ToolkitZoom, BitmapTextIsItsOwnPixelsEnlargedAndBoldAPixelWiderALetter)
     }
 }
 
-TEST_F(ToolkitZoom, CellsAndTheFaceKeepWhatTheDefinitionsSizeShows)
+TEST_F(ToolkitZoom, CellsAndTheFaceKeepWhatTheir1xSizeShows)
 {
     QWidget parent;
     CellImage cell(&parent);

@@ -45,11 +45,11 @@ QFont nameFont()
     BestFiveRig rig;
     rig.table(kResetTable);
     rig.lastResult("");
-    const TOKRightDlg window(rig.results);
+    const BestFiveWindow window(rig.results);
     return window.nameLabel(1)->font();
 }
 
-QImage painted(TOKRightDlg& window)
+QImage painted(BestFiveWindow& window)
 {
     window.show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
@@ -98,7 +98,7 @@ TEST(BestFiveNames, AWideNameIsCutAtAWholeLetterAndNeverHidesTheScore)
     BestFiveRig rig;
     rig.lastResult("");
     rig.table(tableOf({}));
-    TOKRightDlg unnamed(rig.results);
+    BestFiveWindow unnamed(rig.results);
     const QImage without = painted(unnamed);
     // Each name's start that fits its column in whole letters, drawn alone.
     std::array<std::string, kRowCount> heads;
@@ -107,13 +107,13 @@ TEST(BestFiveNames, AWideNameIsCutAtAWholeLetterAndNeverHidesTheScore)
         heads[i] = headWithin(names[i], font, unnamed.pointsLabel(row)->x() - unnamed.nameLabel(row)->x() - 4);
     }
     rig.table(tableOf(heads));
-    TOKRightDlg headsOnly(rig.results);
+    BestFiveWindow headsOnly(rig.results);
     const QImage startsOnly = painted(headsOnly);
 
     // A result that stays out, so OK writes the table back as it was read.
     rig.lastResult("5 9\r\n");
     rig.table(tableOf(names));
-    TOKRightDlg window(rig.results);
+    BestFiveWindow window(rig.results);
     const QImage with = painted(window);
     EXPECT_TRUE(rig.errors.messages().empty());
 
@@ -139,7 +139,7 @@ TEST(BestFiveNames, AWideNameIsCutAtAWholeLetterAndNeverHidesTheScore)
     EXPECT_EQ(cut, 4) << "every name but \"Ona\" too wide for its column";
 
     const QByteArray read = fileBytes("vinkora.bst");
-    QTest::mouseClick(window.Button1, Qt::LeftButton);
+    QTest::mouseClick(window.okButton, Qt::LeftButton);
     EXPECT_EQ(fileBytes("vinkora.bst"), read) << "the names' bytes written back as they were";
     EXPECT_TRUE(rig.errors.messages().empty());
 }

@@ -67,10 +67,10 @@ struct BestFiveRig {
 };
 
 // A step of a ModalScript for the best-five window.
-inline ModalScript::Step onBestFive(std::function<void(TOKRightDlg&)> step)
+inline ModalScript::Step onBestFive(std::function<void(BestFiveWindow&)> step)
 {
     return [step = std::move(step)](QDialog& window) {
-        auto* bestFive = qobject_cast<TOKRightDlg*>(&window);
+        auto* bestFive = qobject_cast<BestFiveWindow*>(&window);
         ASSERT_NE(bestFive, nullptr) << "another window opened";
         step(*bestFive);
     };
@@ -78,11 +78,11 @@ inline ModalScript::Step onBestFive(std::function<void(TOKRightDlg&)> step)
 
 // Opens a fresh window modally, as the menu command does, and runs the step
 // on it while it is shown.
-inline void openModally(WonResults& results, std::function<void(TOKRightDlg&)> step)
+inline void openModally(WonResults& results, std::function<void(BestFiveWindow&)> step)
 {
     ModalScript script;
     script.then(onBestFive(std::move(step)));
-    TOKRightDlg window(results);
+    BestFiveWindow window(results);
     window.exec();
     EXPECT_EQ(script.openings().size(), 1u);
 }

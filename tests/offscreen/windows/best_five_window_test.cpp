@@ -34,14 +34,14 @@ void click(QPushButton* button)
     QTest::mouseClick(button, Qt::LeftButton);
 }
 
-void showAndWait(TOKRightDlg& window)
+void showAndWait(BestFiveWindow& window)
 {
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
 }
 
 // What the table's labels show, one "name|points|seconds" a row.
-std::vector<std::string> shownRows(const TOKRightDlg& window)
+std::vector<std::string> shownRows(const BestFiveWindow& window)
 {
     std::vector<std::string> rows;
     for (int row = 1; row <= kRowCount; ++row)
@@ -70,10 +70,10 @@ std::vector<std::string> rowsOf(const QByteArray& table)
     return rows;
 }
 
-TEST(BestFiveWindow, FollowsItsDefinition)
+TEST(BestFiveWindow, FollowsItsLayoutTable)
 {
     BestFiveRig rig;  // no files: the labels keep their first captions
-    TOKRightDlg window(rig.results);
+    BestFiveWindow window(rig.results);
     EXPECT_EQ(window.windowTitle(), "Geriausi");
     EXPECT_EQ(window.size(), QSize(322, 272));
     EXPECT_EQ(window.minimumSize(), window.maximumSize());
@@ -88,31 +88,31 @@ TEST(BestFiveWindow, FollowsItsDefinition)
         const char* caption;
     };
     const Label labels[] = {
-        {"Label1", 12, 16, 32, "Geriausių Penketukas"},
-        {"Label5", 72, 72, 13, "Nr."},
-        {"Label2", 104, 72, 13, "Vardas"},
-        {"Label3", 168, 72, 13, "Taškai"},
-        {"Label4", 224, 72, 13, "Laikas"},
-        {"Label6", 72, 96, 13, "1."},
-        {"Label7", 72, 120, 13, "2."},
-        {"Label8", 72, 144, 13, "3."},
-        {"Label9", 72, 168, 13, "4."},
-        {"Label10", 72, 192, 13, "5."},
-        {"vardas1", 107, 96, 13, "vardas1"},
-        {"vardas2", 107, 120, 13, "vardas1"},
-        {"vardas3", 107, 144, 13, "vardas1"},
-        {"Vardas4", 107, 168, 13, "vardas1"},
-        {"vardas5", 107, 192, 13, "vardas1"},
-        {"taskai1", 168, 96, 13, "taskai1"},
-        {"taskai2", 168, 120, 13, "taskai1"},
-        {"taskai3", 168, 144, 13, "taskai1"},
-        {"taskai4", 168, 168, 13, "taskai1"},
-        {"taskai5", 168, 192, 13, "taskai1"},
-        {"laikas1", 224, 96, 13, "laikas1"},
-        {"laikas2", 224, 120, 13, "laikas1"},
-        {"laikas3", 224, 144, 13, "laikas1"},
-        {"laikas4", 224, 168, 13, "laikas1"},
-        {"laikas5", 224, 192, 13, "laikas1"},
+        {"titleLabel", 12, 16, 32, "Geriausių Penketukas"},
+        {"rankHeading", 72, 72, 13, "Nr."},
+        {"nameHeading", 104, 72, 13, "Vardas"},
+        {"pointsHeading", 168, 72, 13, "Taškai"},
+        {"timeHeading", 224, 72, 13, "Laikas"},
+        {"rank1Label", 72, 96, 13, "1."},
+        {"rank2Label", 72, 120, 13, "2."},
+        {"rank3Label", 72, 144, 13, "3."},
+        {"rank4Label", 72, 168, 13, "4."},
+        {"rank5Label", 72, 192, 13, "5."},
+        {"name1Label", 107, 96, 13, "vardas1"},
+        {"name2Label", 107, 120, 13, "vardas1"},
+        {"name3Label", 107, 144, 13, "vardas1"},
+        {"name4Label", 107, 168, 13, "vardas1"},
+        {"name5Label", 107, 192, 13, "vardas1"},
+        {"points1Label", 168, 96, 13, "taskai1"},
+        {"points2Label", 168, 120, 13, "taskai1"},
+        {"points3Label", 168, 144, 13, "taskai1"},
+        {"points4Label", 168, 168, 13, "taskai1"},
+        {"points5Label", 168, 192, 13, "taskai1"},
+        {"time1Label", 224, 96, 13, "laikas1"},
+        {"time2Label", 224, 120, 13, "laikas1"},
+        {"time3Label", 224, 144, 13, "laikas1"},
+        {"time4Label", 224, 168, 13, "laikas1"},
+        {"time5Label", 224, 192, 13, "laikas1"},
     };
     for (const Label& expected : labels) {
         auto* label = window.findChild<AutoSizeLabel*>(expected.name);
@@ -122,43 +122,43 @@ TEST(BestFiveWindow, FollowsItsDefinition)
         const int width = QFontMetrics(label->font()).horizontalAdvance(caption);
         EXPECT_EQ(label->geometry(), QRect(expected.left, expected.top, width, expected.height)) << expected.name;
     }
-    EXPECT_EQ(window.vardas1, window.nameLabel(1));
-    EXPECT_EQ(window.Vardas4, window.nameLabel(4));
-    EXPECT_EQ(window.taskai5, window.pointsLabel(5));
-    EXPECT_EQ(window.laikas3, window.timeLabel(3));
+    EXPECT_EQ(window.name1Label, window.nameLabel(1));
+    EXPECT_EQ(window.name4Label, window.nameLabel(4));
+    EXPECT_EQ(window.points5Label, window.pointsLabel(5));
+    EXPECT_EQ(window.time3Label, window.timeLabel(3));
 
-    const QFont title = window.Label1->font();
+    const QFont title = window.titleLabel->font();
     EXPECT_EQ(title.pixelSize(), 27);
     EXPECT_TRUE(title.bold() && title.italic() && title.underline());
-    const QImage painted = window.Label1->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage painted = window.titleLabel->grab().toImage().convertToFormat(QImage::Format_RGB32);
     bool red = false;
     for (int y = 0; y < painted.height() && !red; ++y)
         for (int x = 0; x < painted.width() && !red; ++x)
             red = painted.pixelColor(x, y) == QColor(255, 0, 0);
     EXPECT_TRUE(red) << "the title is red";
-    EXPECT_EQ(window.Label2->font().pixelSize(), 11);
-    EXPECT_FALSE(window.Label2->font().bold());
+    EXPECT_EQ(window.nameHeading->font().pixelSize(), 11);
+    EXPECT_FALSE(window.nameHeading->font().bold());
 
-    EXPECT_EQ(window.Bevel1->geometry(), QRect(62, 64, 197, 153));
-    EXPECT_EQ(window.Bevel1->frameShape(), QFrame::Box);
-    EXPECT_EQ(window.Bevel1->frameShadow(), QFrame::Sunken);
-    EXPECT_EQ(window.Edit1->geometry(), QRect(104, 192, 57, 21));
-    EXPECT_EQ(window.Edit1->text(), "");
-    EXPECT_EQ(window.Edit1->maxLength(), 32767);  // the most Qt allows
-    EXPECT_EQ(window.Button1->geometry(), QRect(32, 232, 113, 25));
-    EXPECT_EQ(window.Button1->text(), "Gerai");
-    EXPECT_EQ(window.Button2->geometry(), QRect(176, 232, 113, 25));
-    EXPECT_EQ(window.Button2->text(), QString::fromUtf8("Panaikinti penketuką"));
-    for (QPushButton* button : {window.Button1, window.Button2})
+    EXPECT_EQ(window.etchedFrame->geometry(), QRect(62, 64, 197, 153));
+    EXPECT_EQ(window.etchedFrame->frameShape(), QFrame::Box);
+    EXPECT_EQ(window.etchedFrame->frameShadow(), QFrame::Sunken);
+    EXPECT_EQ(window.nameBox->geometry(), QRect(104, 192, 57, 21));
+    EXPECT_EQ(window.nameBox->text(), "");
+    EXPECT_EQ(window.nameBox->maxLength(), 32767);  // the most Qt allows
+    EXPECT_EQ(window.okButton->geometry(), QRect(32, 232, 113, 25));
+    EXPECT_EQ(window.okButton->text(), "Gerai");
+    EXPECT_EQ(window.resetButton->geometry(), QRect(176, 232, 113, 25));
+    EXPECT_EQ(window.resetButton->text(), QString::fromUtf8("Panaikinti penketuką"));
+    for (QPushButton* button : {window.okButton, window.resetButton})
         EXPECT_FALSE(button->autoDefault() || button->isDefault()) << button->objectName().toStdString();
-    EXPECT_EQ(window.Edit1->nextInFocusChain(), window.Button1);
-    EXPECT_EQ(window.Button1->nextInFocusChain(), window.Button2);
+    EXPECT_EQ(window.nameBox->nextInFocusChain(), window.okButton);
+    EXPECT_EQ(window.okButton->nextInFocusChain(), window.resetButton);
 
     showAndWait(window);
-    EXPECT_TRUE(window.Edit1->isVisible());
-    EXPECT_FALSE(window.Button2->isVisible());
+    EXPECT_TRUE(window.nameBox->isVisible());
+    EXPECT_FALSE(window.resetButton->isVisible());
     // The name box lies above the name label it stands on.
-    EXPECT_EQ(window.childAt(110, 198), window.Edit1);
+    EXPECT_EQ(window.childAt(110, 198), window.nameBox);
     const QPoint offCentre = window.frameGeometry().center() - window.screen()->geometry().center();
     EXPECT_LE(offCentre.manhattanLength(), 2) << "centred on the screen";
 }
@@ -189,20 +189,20 @@ TEST_P(BestFiveStates, PlaceTheNameBoxAndButtonsAndShowWhatOkWrites)
     BestFiveRig rig;
     rig.table(c.table);
     rig.lastResult(c.last);
-    TOKRightDlg window(rig.results);
+    BestFiveWindow window(rig.results);
     showAndWait(window);
     EXPECT_TRUE(rig.errors.messages().empty());
     EXPECT_EQ(rig.variables.NewRank, c.newRank);
-    EXPECT_EQ(window.Edit1->isVisible(), c.nameBoxTop != 0);
-    EXPECT_EQ(window.Button1->pos(), QPoint(c.okLeft, 232));
-    EXPECT_EQ(window.Button2->isVisible(), c.resetShown);
+    EXPECT_EQ(window.nameBox->isVisible(), c.nameBoxTop != 0);
+    EXPECT_EQ(window.okButton->pos(), QPoint(c.okLeft, 232));
+    EXPECT_EQ(window.resetButton->isVisible(), c.resetShown);
     if (c.nameBoxTop != 0) {
-        EXPECT_EQ(window.Edit1->geometry(), QRect(104, c.nameBoxTop, 57, 21));
-        EXPECT_EQ(window.childAt(window.nameLabel(c.newRank)->pos() + QPoint(2, 2)), window.Edit1);
-        EXPECT_EQ(window.focusWidget(), window.Edit1);
-        typeText(window.Edit1, kTyped);
+        EXPECT_EQ(window.nameBox->geometry(), QRect(104, c.nameBoxTop, 57, 21));
+        EXPECT_EQ(window.childAt(window.nameLabel(c.newRank)->pos() + QPoint(2, 2)), window.nameBox);
+        EXPECT_EQ(window.focusWidget(), window.nameBox);
+        typeText(window.nameBox, kTyped);
     } else {
-        EXPECT_EQ(window.focusWidget(), window.Button1);
+        EXPECT_EQ(window.focusWidget(), window.okButton);
     }
     // The table shows what OK is about to write, the new row still unnamed.
     std::vector<std::string> expected = rowsOf(c.tableAfterOk);
@@ -211,7 +211,7 @@ TEST_P(BestFiveStates, PlaceTheNameBoxAndButtonsAndShowWhatOkWrites)
     EXPECT_EQ(shownRows(window), expected);
 
     // What OK writes: tests/logic/results/best_five_test.cpp.
-    click(window.Button1);
+    click(window.okButton);
     EXPECT_FALSE(window.isVisible());
     EXPECT_TRUE(rig.errors.messages().empty());
 }
@@ -242,10 +242,10 @@ TEST(BestFiveWindow, EnterAndEscapeDoNothingAndTheCloseBoxWritesNothing)
         BestFiveRig rig;
         rig.table(kTable);
         rig.lastResult(last);
-        TOKRightDlg window(rig.results);
+        BestFiveWindow window(rig.results);
         showAndWait(window);
-        if (window.Edit1->isVisible())
-            typeText(window.Edit1, kTyped);
+        if (window.nameBox->isVisible())
+            typeText(window.nameBox, kTyped);
         for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
             ASSERT_NE(window.focusWidget(), nullptr) << state;
             QTest::keyClick(window.focusWidget(), key);
@@ -282,15 +282,15 @@ TEST_P(BestFiveNames, AreStoredAsTheFileKeepsThem)
     rig.table(kTable);
     rig.lastResult("70 7\r\n");
     {
-        TOKRightDlg window(rig.results);
+        BestFiveWindow window(rig.results);
         showAndWait(window);
-        typeText(window.Edit1, QString::fromUtf8(c.typed));
-        EXPECT_EQ(window.Edit1->text(), QString::fromUtf8(c.typed)) << "the name box takes it whole";
-        click(window.Button1);
+        typeText(window.nameBox, QString::fromUtf8(c.typed));
+        EXPECT_EQ(window.nameBox->text(), QString::fromUtf8(c.typed)) << "the name box takes it whole";
+        click(window.okButton);
     }
     EXPECT_EQ(fileBytes("vinkora.bst"), c.stored + "\r\n70\r\n7\r\n" + kTable.first(kTable.lastIndexOf("Asta")));
-    TOKRightDlg next(rig.results);
-    EXPECT_EQ(next.vardas1->caption(), QString::fromUtf8(c.shown));
+    BestFiveWindow next(rig.results);
+    EXPECT_EQ(next.name1Label->caption(), QString::fromUtf8(c.shown));
     EXPECT_TRUE(rig.errors.messages().empty());
 }
 
@@ -315,18 +315,18 @@ TEST(BestFiveWindow, ControlCharactersCannotEnterAName)
     BestFiveRig rig;
     rig.table(kTable);
     rig.lastResult("70 7\r\n");
-    TOKRightDlg window(rig.results);
+    BestFiveWindow window(rig.results);
     showAndWait(window);
-    typeText(window.Edit1, "Jo");
+    typeText(window.nameBox, "Jo");
     for (const char* pasted : {"\r\nnas", "\tnas",
                                "n\x1A"
                                "as",
                                "\x7F"}) {
-        window.Edit1->insert(QString::fromLatin1(pasted));
-        EXPECT_EQ(window.Edit1->text(), "Jo") << "inserting " << QByteArray(pasted).toHex().toStdString();
+        window.nameBox->insert(QString::fromLatin1(pasted));
+        EXPECT_EQ(window.nameBox->text(), "Jo") << "inserting " << QByteArray(pasted).toHex().toStdString();
     }
-    typeText(window.Edit1, "nas");
-    click(window.Button1);
+    typeText(window.nameBox, "nas");
+    click(window.okButton);
     EXPECT_TRUE(fileBytes("vinkora.bst").startsWith("Jonas\r\n70\r\n7\r\nOna\r\n"));
 }
 
@@ -335,19 +335,19 @@ TEST(BestFiveWindow, ResetThenOkLeavesTheResetTable)
     BestFiveRig rig;
     rig.table(kTable);
     rig.lastResult("");
-    TOKRightDlg window(rig.results);
+    BestFiveWindow window(rig.results);
     showAndWait(window);
-    ASSERT_TRUE(window.Button2->isVisible());
-    click(window.Button2);
+    ASSERT_TRUE(window.resetButton->isVisible());
+    click(window.resetButton);
     EXPECT_TRUE(window.isVisible()) << "reset keeps the window open";
-    EXPECT_TRUE(window.Button2->isVisible());
-    EXPECT_FALSE(window.Edit1->isVisible());
+    EXPECT_TRUE(window.resetButton->isVisible());
+    EXPECT_FALSE(window.nameBox->isVisible());
     EXPECT_EQ(shownRows(window), std::vector<std::string>(5, "nežinomas|0|0"));
     EXPECT_EQ(fileBytes("vinkora.bst"), kResetTable);
     EXPECT_EQ(kResetTable.size(), 85);
 
     rig.table("written by somebody else");
-    click(window.Button1);
+    click(window.okButton);
     EXPECT_FALSE(window.isVisible());
     EXPECT_EQ(fileBytes("vinkora.bst"), "written by somebody else") << "OK writes nothing";
     EXPECT_TRUE(rig.errors.messages().empty());
@@ -387,17 +387,17 @@ TEST_P(BestFiveLoadFailure, IsReportedAndTheWindowIsMadeAllTheSame)
     BestFiveRig rig;
     rig.lastResult(c.last);
     rig.table(c.table);
-    TOKRightDlg window(rig.results);
+    BestFiveWindow window(rig.results);
     // Reported while the window is made: the hidden start-up window reports too.
     EXPECT_EQ(rig.errors.messages(), std::vector<std::string>{c.message});
 
     showAndWait(window);
     EXPECT_EQ(shownRows(window), std::vector<std::string>(5, "vardas1|taskai1|laikas1"));
-    EXPECT_TRUE(window.Edit1->isVisible());
-    EXPECT_EQ(window.Edit1->geometry(), QRect(104, 192, 57, 21));
-    EXPECT_EQ(window.focusWidget(), window.Edit1);
-    EXPECT_EQ(window.Button1->pos(), QPoint(32, 232));
-    EXPECT_FALSE(window.Button2->isVisible());
+    EXPECT_TRUE(window.nameBox->isVisible());
+    EXPECT_EQ(window.nameBox->geometry(), QRect(104, 192, 57, 21));
+    EXPECT_EQ(window.focusWidget(), window.nameBox);
+    EXPECT_EQ(window.okButton->pos(), QPoint(32, 232));
+    EXPECT_FALSE(window.resetButton->isVisible());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -414,20 +414,20 @@ TEST(BestFiveWindow, TheCloseBoxKeepsTheResultWaiting)
     BestFiveRig rig;
     rig.table(kTable);
     rig.lastResult("45 7\r\n");
-    openModally(rig.results, [](TOKRightDlg& window) {
-        typeText(window.Edit1, kTyped);
+    openModally(rig.results, [](BestFiveWindow& window) {
+        typeText(window.nameBox, kTyped);
         window.close();
     });
     EXPECT_EQ(fileBytes("vinkora.bst"), kTable);
     EXPECT_EQ(fileBytes("vinkora.dat"), "45 7\r\n");
 
     // The next opening from the menu takes it in again.
-    openModally(rig.results, [](TOKRightDlg& window) {
-        EXPECT_TRUE(window.Edit1->isVisible());
-        EXPECT_EQ(window.Edit1->y(), 168);
-        EXPECT_FALSE(window.Button2->isVisible());
-        typeText(window.Edit1, kTyped);
-        click(window.Button1);
+    openModally(rig.results, [](BestFiveWindow& window) {
+        EXPECT_TRUE(window.nameBox->isVisible());
+        EXPECT_EQ(window.nameBox->y(), 168);
+        EXPECT_FALSE(window.resetButton->isVisible());
+        typeText(window.nameBox, kTyped);
+        click(window.okButton);
     });
     EXPECT_EQ(fileBytes("vinkora.dat"), "");
     EXPECT_EQ(
@@ -443,13 +443,13 @@ TEST(BestFiveWindow, TheHiddenStartUpWindowTakesNothing)
     rig.table(kTable);
     rig.lastResult("45 7\r\n");
     {
-        TOKRightDlg startUp(rig.results);  // made and never shown
+        BestFiveWindow startUp(rig.results);  // made and never shown
         EXPECT_EQ(rig.variables.NewRank, 4);
     }
     EXPECT_EQ(fileBytes("vinkora.dat"), "45 7\r\n");
     EXPECT_EQ(fileBytes("vinkora.bst"), kTable);
-    openModally(rig.results, [](TOKRightDlg& window) {
-        EXPECT_EQ(window.Edit1->y(), 168);
+    openModally(rig.results, [](BestFiveWindow& window) {
+        EXPECT_EQ(window.nameBox->y(), 168);
         window.close();
     });
     EXPECT_TRUE(rig.errors.messages().empty());
@@ -543,13 +543,13 @@ TEST_P(BestFiveWriteFault, OkReportsClosesAndKeepsTheResultWaiting)
     rig.table(kTable);
     rig.lastResult("45 7\r\n");
     {
-        TOKRightDlg window(rig.results);
+        BestFiveWindow window(rig.results);
         showAndWait(window);
         const std::unique_ptr<WriteFault> fault = c.arm(rig);
         if (!fault->why().empty())
             GTEST_SKIP() << "cannot set up the fault here: " << fault->why();
-        typeText(window.Edit1, kTyped);
-        click(window.Button1);
+        typeText(window.nameBox, kTyped);
+        click(window.okButton);
         EXPECT_FALSE(window.isVisible()) << "OK closes also when the write fails";
         EXPECT_EQ(rig.errors.messages(), std::vector<std::string>{c.message});
         EXPECT_EQ(fileBytes("vinkora.dat"), "45 7\r\n");
@@ -558,9 +558,9 @@ TEST_P(BestFiveWriteFault, OkReportsClosesAndKeepsTheResultWaiting)
         }
     }
     rig.errors.clear();
-    TOKRightDlg next(rig.results);  // the fault undone: the result enters again
+    BestFiveWindow next(rig.results);  // the fault undone: the result enters again
     EXPECT_TRUE(rig.errors.messages().empty());
-    EXPECT_EQ(next.Edit1->y(), 168);
+    EXPECT_EQ(next.nameBox->y(), 168);
 }
 
 TEST_P(BestFiveWriteFault, AFailedResetIsReportedAndTheWindowStaysOpen)
@@ -569,12 +569,12 @@ TEST_P(BestFiveWriteFault, AFailedResetIsReportedAndTheWindowStaysOpen)
     BestFiveRig rig;
     rig.table(kTable);
     rig.lastResult("");
-    TOKRightDlg window(rig.results);
+    BestFiveWindow window(rig.results);
     showAndWait(window);
     const std::unique_ptr<WriteFault> fault = c.arm(rig);
     if (!fault->why().empty())
         GTEST_SKIP() << "cannot set up the fault here: " << fault->why();
-    click(window.Button2);
+    click(window.resetButton);
     EXPECT_EQ(rig.errors.messages(), std::vector<std::string>{c.message});
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(shownRows(window), std::vector<std::string>(5, "nežinomas|0|0"));

@@ -100,7 +100,7 @@ TEST_P(BoldLines, KeepTheRegularFacesGapsAndGrowAPixelALetter)
     };
     std::vector<Line> lines;
     {
-        const TOKBottomDlg1 plain;
+        const AboutWindow plain;
         for (const AutoSizeLabel* label : plain.findChildren<AutoSizeLabel*>()) {
             if (!label->font().bold() || !isBitmapFont(label->font()))
                 continue;
@@ -114,7 +114,7 @@ TEST_P(BoldLines, KeepTheRegularFacesGapsAndGrowAPixelALetter)
     ASSERT_EQ(lines.size(), 4u) << "the name, version, author and purpose lines";
 
     ASSERT_TRUE(Zoom::instance().setFactor(k));
-    TOKBottomDlg1 window;
+    AboutWindow window;
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     for (const Line& line : lines) {
@@ -132,7 +132,7 @@ TEST_P(BoldLines, KeepTheRegularFacesGapsAndGrowAPixelALetter)
         EXPECT_EQ(shown->width(), (regularWidth + n) * k);
         // Still centred, and inside the etched frame's inner line (8 + 2 to 305 - 2).
         const QRect place = PlaceOf(*shown);
-        EXPECT_EQ(place.x(), (TOKBottomDlg1::kClientSize.width() - place.width()) / 2);
+        EXPECT_EQ(place.x(), (AboutWindow::kClientSize.width() - place.width()) / 2);
         EXPECT_GE(place.left(), 10);
         EXPECT_LE(place.right(), 302);
 

@@ -26,11 +26,11 @@
 namespace vinkora::testing {
 namespace {
 
-class InfoWindowDefinition : public ::testing::TestWithParam<MenuWindow> {};
+class InfoWindowLayout : public ::testing::TestWithParam<MenuWindow> {};
 
-TEST_P(InfoWindowDefinition, FrameAndButtonAsDefined)
+TEST_P(InfoWindowLayout, FrameAndButtonAsDefined)
 {
-    const ExpectedWindow expected = GetParam().definition();
+    const ExpectedWindow expected = GetParam().layout();
     const auto window = GetParam().make(nullptr);
     EXPECT_EQ(window->windowTitle(), QString::fromUtf8(expected.caption));
     EXPECT_EQ(window->size(), expected.client);
@@ -43,26 +43,26 @@ TEST_P(InfoWindowDefinition, FrameAndButtonAsDefined)
                  (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowContextHelpButtonHint));
     EXPECT_EQ(window->background(), expected.background);
 
-    ASSERT_NE(window->OKBtn, nullptr);
-    EXPECT_EQ(window->OKBtn->geometry(), expected.okButton);
-    EXPECT_EQ(window->OKBtn->text(), "Gerai");
-    EXPECT_TRUE(window->OKBtn->isDefault());
-    EXPECT_EQ(QFontInfo(window->OKBtn->font()).family(), "MS Sans Serif");
-    EXPECT_EQ(window->OKBtn->font().pixelSize(), 11);
-    ASSERT_NE(window->Bevel1, nullptr);
-    EXPECT_EQ(window->Bevel1->geometry(), expected.bevel);
-    EXPECT_EQ(window->Bevel1->frameShape(), QFrame::Box);
-    EXPECT_EQ(window->Bevel1->frameShadow(), QFrame::Sunken);
+    ASSERT_NE(window->okButton, nullptr);
+    EXPECT_EQ(window->okButton->geometry(), expected.okButton);
+    EXPECT_EQ(window->okButton->text(), "Gerai");
+    EXPECT_TRUE(window->okButton->isDefault());
+    EXPECT_EQ(QFontInfo(window->okButton->font()).family(), "MS Sans Serif");
+    EXPECT_EQ(window->okButton->font().pixelSize(), 11);
+    ASSERT_NE(window->etchedFrame, nullptr);
+    EXPECT_EQ(window->etchedFrame->geometry(), expected.bevel);
+    EXPECT_EQ(window->etchedFrame->frameShape(), QFrame::Box);
+    EXPECT_EQ(window->etchedFrame->frameShadow(), QFrame::Sunken);
 
     // "Gerai" is the only control that takes the focus.
     for (const QWidget* control : window->findChildren<QWidget*>())
-        EXPECT_EQ(control->focusPolicy() != Qt::NoFocus, control == window->OKBtn)
+        EXPECT_EQ(control->focusPolicy() != Qt::NoFocus, control == window->okButton)
             << control->objectName().toStdString();
 }
 
-TEST_P(InfoWindowDefinition, LinesAsDefined)
+TEST_P(InfoWindowLayout, LinesAsDefined)
 {
-    const ExpectedWindow expected = GetParam().definition();
+    const ExpectedWindow expected = GetParam().layout();
     const auto window = GetParam().make(nullptr);
     EXPECT_EQ(window->findChildren<AutoSizeLabel*>().size(), expected.lines.size());
     for (const ExpectedLine& line : expected.lines) {
@@ -85,18 +85,18 @@ TEST_P(InfoWindowDefinition, LinesAsDefined)
 }
 
 // What the window draws: colours, text in its place, frame, banner, button.
-TEST_P(InfoWindowDefinition, DrawsItsDefinition)
+TEST_P(InfoWindowLayout, DrawsItsLayout)
 {
     const auto window = GetParam().make(nullptr);
-    EXPECT_EQ(clientAreaFault(window->grab().toImage(), GetParam().definition()), "");
+    EXPECT_EQ(clientAreaFault(window->grab().toImage(), GetParam().layout()), "");
 }
 
 // Each opening from the menu: a fresh window over the main window, in the
 // middle of the screen, destroyed on closing; nothing carries over.
-TEST_P(InfoWindowDefinition, EachOpeningIsAFreshWindowInTheMiddleOfTheScreen)
+TEST_P(InfoWindowLayout, EachOpeningIsAFreshWindowInTheMiddleOfTheScreen)
 {
     WindowRig rig;
-    TForm1& form = rig.open();
+    MainWindow& form = rig.open();
     ModalScript script;
     for (int opening = 0; opening < 2; ++opening) {
         script.then([&form](QDialog& window) {
@@ -104,9 +104,9 @@ TEST_P(InfoWindowDefinition, EachOpeningIsAFreshWindowInTheMiddleOfTheScreen)
             EXPECT_LE((window.frameGeometry().center() - middle).manhattanLength(), 1);
             EXPECT_EQ(window.parentWidget(), &form);
             auto& info = static_cast<InfoWindow&>(window);
-            EXPECT_EQ(info.OKBtn->text(), "Gerai");
+            EXPECT_EQ(info.okButton->text(), "Gerai");
             // Spoilt here; the next opening must not show it.
-            info.OKBtn->setText("x");
+            info.okButton->setText("x");
             info.move(0, 0);
             info.close();
         });
@@ -118,7 +118,7 @@ TEST_P(InfoWindowDefinition, EachOpeningIsAFreshWindowInTheMiddleOfTheScreen)
     EXPECT_EQ(script.unexpected() + script.leftOpen(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, InfoWindowDefinition, ::testing::ValuesIn(kInfoWindows),
+INSTANTIATE_TEST_SUITE_P(Windows, InfoWindowLayout, ::testing::ValuesIn(kInfoWindows),
                          [](const auto& param) { return std::string(param.param.name); });
 
 TEST(AboutWindow, TheBannerIsA180By61PictureOf24BitsStretchedTo281)
@@ -133,7 +133,7 @@ TEST(AboutWindow, TheBannerIsA180By61PictureOf24BitsStretchedTo281)
     EXPECT_EQ(u32(22), 61u);                                            // biHeight
     EXPECT_EQ(qFromLittleEndian<quint16>(bytes.constData() + 28), 24);  // biBitCount
 
-    const TOKBottomDlg1 window;
+    const AboutWindow window;
     EXPECT_EQ(window.ProgramIcon->geometry(), QRect(16, 16, 281, 61));
     EXPECT_EQ(window.ProgramIcon->picture().size(), QSize(180, 61));
     EXPECT_EQ(window.ProgramIcon->picture().convertToFormat(QImage::Format_RGB32),
@@ -142,7 +142,7 @@ TEST(AboutWindow, TheBannerIsA180By61PictureOf24BitsStretchedTo281)
 
 TEST(AboutWindow, DrawsItsBannerWithoutQtsThreadPool)
 {
-    const TOKBottomDlg1 window;
+    const AboutWindow window;
     QImage drawn;
     const auto took = TimeWithThePoolHeld([&] { drawn = window.ProgramIcon->grab().toImage(); });
     EXPECT_LT(took, std::chrono::seconds(2));
@@ -158,10 +158,11 @@ TEST(AboutWindow, DrawsItsBannerWithoutQtsThreadPool)
 TEST(InfoWindows, TheStartUpInstancesStayHidden)
 {
     WindowRig rig;
-    rig.form = std::make_unique<TForm1>(rig.state, TForm1::Services{rig.random, rig.results, &rig.sounds, &rig.win});
-    const TOKRightDlg bestFive(rig.results, rig.form.get());
-    const TOKBottomDlg help(rig.form.get());
-    const TOKBottomDlg1 about(rig.form.get());
+    rig.form =
+        std::make_unique<MainWindow>(rig.state, MainWindow::Services{rig.random, rig.results, &rig.sounds, &rig.win});
+    const BestFiveWindow bestFive(rig.results, rig.form.get());
+    const HelpWindow help(rig.form.get());
+    const AboutWindow about(rig.form.get());
     rig.form->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(rig.form.get()));
     QTest::qWait(50);

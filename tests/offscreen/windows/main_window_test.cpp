@@ -23,15 +23,15 @@ QImage embedded(const char* name)
     return QImage(QString(":/pictures/") + name).convertToFormat(QImage::Format_RGB32);
 }
 
-QImage glyphOf(const TForm1& form)
+QImage glyphOf(const MainWindow& form)
 {
-    return form.SpeedButton1->glyph().convertToFormat(QImage::Format_RGB32);
+    return form.faceButton->glyph().convertToFormat(QImage::Format_RGB32);
 }
 
-TEST(MainWindow, FollowsItsDefinition)
+TEST(MainWindow, FollowsItsLayoutTable)
 {
     WindowRig rig;
-    TForm1& form = rig.open();
+    MainWindow& form = rig.open();
     EXPECT_EQ(form.windowTitle(), "Vinkora");
     EXPECT_EQ(form.pos(), QPoint(185, 101));
     EXPECT_EQ(form.centralWidget()->size(), QSize(201, 171));
@@ -43,23 +43,23 @@ TEST(MainWindow, FollowsItsDefinition)
     // Given once the first frame is out.
     EXPECT_TRUE(QTest::qWaitFor([&] { return !form.windowIcon().isNull(); }, 2000));
 
-    EXPECT_EQ(form.Label2->geometry(), QRect(0, 0, 54, 41));
-    EXPECT_EQ(form.SpeedButton1->geometry(), QRect(55, 1, 89, 40));
-    EXPECT_EQ(form.Label1->geometry(), QRect(144, 0, 108, 41));  // "25" and eight spaces
-    EXPECT_EQ(form.Panel1->geometry(), QRect(-1, 40, 210, 17));
-    EXPECT_EQ(form.ToolBar1->geometry(), QRect(0, 0, 201, 1));
+    EXPECT_EQ(form.clockLabel->geometry(), QRect(0, 0, 54, 41));
+    EXPECT_EQ(form.faceButton->geometry(), QRect(55, 1, 89, 40));
+    EXPECT_EQ(form.scoreLabel->geometry(), QRect(144, 0, 108, 41));  // "25" and eight spaces
+    EXPECT_EQ(form.bar->geometry(), QRect(-1, 40, 210, 17));
+    EXPECT_EQ(form.topLine->geometry(), QRect(0, 0, 201, 1));
     // The bar covers the status row's bottom pixel row, the top line its top one.
     QWidget* client = form.centralWidget();
-    EXPECT_EQ(client->childAt(20, 40), form.Panel1);
-    EXPECT_EQ(client->childAt(100, 40), form.Panel1);
-    EXPECT_EQ(client->childAt(20, 0), form.ToolBar1);
-    EXPECT_EQ(client->childAt(20, 39), form.Label2);
-    EXPECT_EQ(client->childAt(100, 39), form.SpeedButton1);
-    EXPECT_FALSE(form.SpeedButton1->isFlat());
+    EXPECT_EQ(client->childAt(20, 40), form.bar);
+    EXPECT_EQ(client->childAt(100, 40), form.bar);
+    EXPECT_EQ(client->childAt(20, 0), form.topLine);
+    EXPECT_EQ(client->childAt(20, 39), form.clockLabel);
+    EXPECT_EQ(client->childAt(100, 39), form.faceButton);
+    EXPECT_FALSE(form.faceButton->isFlat());
 
-    EXPECT_TRUE(form.Timer3.enabled());
-    EXPECT_EQ(form.Timer1.interval(), 150);
-    EXPECT_EQ(form.Timer2.interval(), 1000);
+    EXPECT_TRUE(form.musicKeepAlive.enabled());
+    EXPECT_EQ(form.flipBackTimer.interval(), 150);
+    EXPECT_EQ(form.clock.interval(), 1000);
 }
 
 // Where cell k stands by the layout's own rule, not by the table the window
@@ -101,11 +101,11 @@ Placed placeOf(int cell)
 TEST(MainWindow, CellsStandWhereTheLayoutPutsThem)
 {
     WindowRig rig;
-    TForm1& form = rig.open();
+    MainWindow& form = rig.open();
     for (int number = 1; number <= kCellCount; ++number) {
         const Placed expected = placeOf(number);
-        CellImage* cell = form.Image(number);
-        EXPECT_EQ(cell->objectName(), QString("Image%1").arg(number));
+        CellImage* cell = form.cellImage(number);
+        EXPECT_EQ(cell->objectName(), QString("cell%1").arg(number));
         EXPECT_EQ(cell->geometry(), expected.geometry) << number;
         EXPECT_EQ(cell->parentWidget(), form.centralWidget());
         // The keyboard's frame moves by the rows and columns on screen.
@@ -117,7 +117,7 @@ TEST(MainWindow, CellsStandWhereTheLayoutPutsThem)
 TEST(MainWindow, MenuTreeAsDefined)
 {
     WindowRig rig;
-    TForm1& form = rig.open();
+    MainWindow& form = rig.open();
     auto captions = [](const QList<QAction*>& actions) {
         QStringList out;
         for (QAction* action : actions)
@@ -126,41 +126,42 @@ TEST(MainWindow, MenuTreeAsDefined)
     };
     EXPECT_EQ(captions(form.menuBar()->actions()),
               (QStringList{QString::fromUtf8("&Žaidimas"), "&Parinktys", "&Pagalba"}));
-    EXPECT_EQ(captions(form.Zaidimas1->actions()), (QStringList{"&Naujas", "-", "&Baik"}));
-    EXPECT_EQ(captions(form.Parinktys1->actions()), (QStringList{"&Muzika", "&Garsas"}));
-    EXPECT_EQ(captions(form.Zynynas1->actions()),
+    EXPECT_EQ(captions(form.gameMenu->actions()), (QStringList{"&Naujas", "-", "&Baik"}));
+    EXPECT_EQ(captions(form.optionsMenu->actions()), (QStringList{"&Muzika", "&Garsas"}));
+    EXPECT_EQ(captions(form.helpMenu->actions()),
               (QStringList{QString::fromUtf8("&Kaip žaisti"), "&Geriausi", "&Apie.."}));
-    EXPECT_TRUE(form.Muzika1->isChecked());
-    EXPECT_TRUE(form.Garsas1->isChecked());
-    EXPECT_EQ(form.Kaipzaisti1->shortcut(), QKeySequence(Qt::Key_F1));
+    EXPECT_TRUE(form.musicItem->isChecked());
+    EXPECT_TRUE(form.effectsItem->isChecked());
+    EXPECT_EQ(form.howToPlayItem->shortcut(), QKeySequence(Qt::Key_F1));
     // Ctrl+N and Ctrl+Q act, but the menus show no keys but F1's.
-    for (QAction* item : {form.Naujas1, form.Baik, form.Muzika1, form.Garsas1, form.geriausi1, form.apie1})
+    for (QAction* item :
+         {form.newGameItem, form.quitItem, form.musicItem, form.effectsItem, form.bestFiveItem, form.aboutItem})
         EXPECT_TRUE(item->shortcut().isEmpty()) << item->text().toStdString();
 
     // The switches flip their own mark, once per command.
-    form.Muzika1->trigger();
-    EXPECT_FALSE(form.Muzika1->isChecked());
-    EXPECT_TRUE(form.Garsas1->isChecked());
-    form.Garsas1->trigger();
-    form.Muzika1->trigger();
-    EXPECT_TRUE(form.Muzika1->isChecked());
-    EXPECT_FALSE(form.Garsas1->isChecked());
+    form.musicItem->trigger();
+    EXPECT_FALSE(form.musicItem->isChecked());
+    EXPECT_TRUE(form.effectsItem->isChecked());
+    form.effectsItem->trigger();
+    form.musicItem->trigger();
+    EXPECT_TRUE(form.musicItem->isChecked());
+    EXPECT_FALSE(form.effectsItem->isChecked());
 }
 
 TEST(MainWindow, OpensWithTheFirstGameDealt)
 {
     WindowRig rig;
-    TForm1& form = rig.open();
+    MainWindow& form = rig.open();
     EXPECT_TRUE(rig.errors.messages().empty());
-    EXPECT_EQ(form.Label1->caption(), "25        ");
-    EXPECT_EQ(form.Label2->caption(), "0    ");
+    EXPECT_EQ(form.scoreLabel->caption(), "25        ");
+    EXPECT_EQ(form.clockLabel->caption(), "0    ");
     EXPECT_EQ(glyphOf(form), loadPicture("paveiksliukai\\vinkora1.bmp"));
     for (int cell = 1; cell <= 48; ++cell) {
         EXPECT_TRUE(rig.showsFile(cell, kBack)) << cell;
-        EXPECT_TRUE(form.Image(cell)->isEnabled()) << cell;
+        EXPECT_TRUE(form.cellImage(cell)->isEnabled()) << cell;
     }
-    EXPECT_FALSE(form.Timer1.enabled());
-    EXPECT_FALSE(form.Timer2.enabled());
+    EXPECT_FALSE(form.flipBackTimer.enabled());
+    EXPECT_FALSE(form.clock.enabled());
     EXPECT_EQ(rig.state.Board[48], "paveiksliukai\\TRASH16.bmp");
     EXPECT_EQ(rig.log.front(), "music:start");
 }
@@ -181,14 +182,14 @@ TEST(MainWindow, ClicksReachOnlyTheCellUnderThePointer)
         {{100, 48}, 0},   {{20, 20}, 0},    {{170, 20}, 0},                     // bar and labels
     };
     WindowRig rig;
-    TForm1& form = rig.open();
+    MainWindow& form = rig.open();
     for (const auto& c : cases) {
-        form.Naujas1Click();
+        form.NewGameClick();
         rig.clickAt(c.at);
         EXPECT_EQ(rig.state.GameStarted, c.cell != 0) << c.at.x() << "," << c.at.y();
         if (c.cell != 0) {
             EXPECT_EQ(rig.state.CurrentCell, c.cell) << c.at.x() << "," << c.at.y();
-            EXPECT_FALSE(form.Image(c.cell)->isEnabled());
+            EXPECT_FALSE(form.cellImage(c.cell)->isEnabled());
         }
     }
     EXPECT_TRUE(rig.errors.messages().empty());
@@ -197,28 +198,28 @@ TEST(MainWindow, ClicksReachOnlyTheCellUnderThePointer)
 TEST(MainWindow, AFaceUpCardTakesNoSecondClick)
 {
     WindowRig rig;
-    TForm1& form = rig.open();
+    MainWindow& form = rig.open();
     rig.clickCell(1);
     rig.clickCell(1);
     EXPECT_EQ(rig.state.FirstPick, rig.state.Board[1]);
-    EXPECT_EQ(form.Label1->caption(), "25        ");
+    EXPECT_EQ(form.scoreLabel->caption(), "25        ");
     rig.clickCell(2);
     rig.clickCell(2);
     EXPECT_EQ(rig.state.PairsFound, 1);
-    EXPECT_EQ(form.Label1->caption(), "28        ");
+    EXPECT_EQ(form.scoreLabel->caption(), "28        ");
 }
 
 TEST(MainWindow, NewGameCommandsDealAgain)
 {
     const std::pair<const char*, std::function<void(WindowRig&)>> commands[] = {
-        {"Naujas", [](WindowRig& rig) { rig.form->Naujas1->trigger(); }},
-        {"face button", [](WindowRig& rig) { QTest::mouseClick(rig.form->SpeedButton1, Qt::LeftButton); }},
+        {"Naujas", [](WindowRig& rig) { rig.form->newGameItem->trigger(); }},
+        {"face button", [](WindowRig& rig) { QTest::mouseClick(rig.form->faceButton, Qt::LeftButton); }},
         {"F2", [](WindowRig& rig) { QTest::keyClick(rig.form.get(), Qt::Key_F2); }},
         {"Ctrl+N", [](WindowRig& rig) { QTest::keyClick(rig.form.get(), Qt::Key_N, Qt::ControlModifier); }},
     };
     for (const auto& [name, command] : commands) {
         WindowRig rig;
-        TForm1& form = rig.open();
+        MainWindow& form = rig.open();
         form.activateWindow();
         rig.clickCell(1);
         rig.clickCell(3);  // a mismatch waits to turn back
@@ -226,25 +227,25 @@ TEST(MainWindow, NewGameCommandsDealAgain)
         rig.random.next = 0;
         command(rig);
         EXPECT_EQ(rig.state.Board[1], "paveiksliukai\\TRASH16.bmp") << name;
-        EXPECT_FALSE(form.Timer1.enabled()) << name;
-        EXPECT_FALSE(form.Timer2.enabled()) << name;
-        EXPECT_EQ(form.Label1->caption(), "25        ") << name;
+        EXPECT_FALSE(form.flipBackTimer.enabled()) << name;
+        EXPECT_FALSE(form.clock.enabled()) << name;
+        EXPECT_EQ(form.scoreLabel->caption(), "25        ") << name;
         EXPECT_TRUE(rig.showsFile(1, kBack) && rig.showsFile(3, kBack)) << name;
-        EXPECT_TRUE(form.Image(1)->isEnabled() && form.Image(3)->isEnabled()) << name;
+        EXPECT_TRUE(form.cellImage(1)->isEnabled() && form.cellImage(3)->isEnabled()) << name;
     }
 }
 
 TEST(MainWindow, ClosingItEndsTheEventLoopAtOnce)
 {
-    const std::pair<const char*, std::function<void(TForm1&)>> ways[] = {
-        {"Baik", [](TForm1& form) { form.Baik->trigger(); }},
-        {"close box", [](TForm1& form) { form.close(); }},
-        {"Ctrl+Q", [](TForm1& form) { QTest::keyClick(&form, Qt::Key_Q, Qt::ControlModifier); }},
+    const std::pair<const char*, std::function<void(MainWindow&)>> ways[] = {
+        {"Baik", [](MainWindow& form) { form.quitItem->trigger(); }},
+        {"close box", [](MainWindow& form) { form.close(); }},
+        {"Ctrl+Q", [](MainWindow& form) { QTest::keyClick(&form, Qt::Key_Q, Qt::ControlModifier); }},
     };
     for (const auto& [name, closeIt] : ways) {
         WindowRig rig;
-        TForm1& form = rig.open();
-        TOKRightDlg hiddenBestFive(rig.results, &form);  // hidden windows keep nothing alive
+        MainWindow& form = rig.open();
+        BestFiveWindow hiddenBestFive(rig.results, &form);  // hidden windows keep nothing alive
         rig.clickCell(1);
         rig.clickCell(3);  // even with a pair waiting to turn back
         QTimer::singleShot(0, &form, [&form, &closeIt = closeIt] { closeIt(form); });
@@ -282,21 +283,21 @@ TEST_P(StartUpWithAFaultyPicture, ReportsOnceAndStillShowsTheWindow)
     WindowRig rig;
     const QImage startFace = loadPicture("paveiksliukai\\vinkora1.bmp");
     row.spoil(rig.folder);
-    TForm1& form = rig.open();
+    MainWindow& form = rig.open();
     EXPECT_EQ(rig.errors.messages(), std::vector<std::string>{row.message});
     EXPECT_TRUE(form.isVisible());
     if (!row.startFaceShown) {
         // Nothing was reset: the creation captions and the embedded pictures show.
         EXPECT_EQ(glyphOf(form), embedded("smiley.bmp"));
-        EXPECT_EQ(form.Label1->caption(), "");
-        EXPECT_EQ(form.Label2->caption(), "      ");
+        EXPECT_EQ(form.scoreLabel->caption(), "");
+        EXPECT_EQ(form.clockLabel->caption(), "      ");
     } else {
         EXPECT_EQ(glyphOf(form), startFace);
-        EXPECT_EQ(form.Label1->caption(), "25        ");
-        EXPECT_EQ(form.Label2->caption(), "0    ");
+        EXPECT_EQ(form.scoreLabel->caption(), "25        ");
+        EXPECT_EQ(form.clockLabel->caption(), "0    ");
     }
     for (int cell = 1; cell <= 48; ++cell) {
-        const QImage shown = form.Image(cell)->picture().convertToFormat(QImage::Format_RGB32);
+        const QImage shown = form.cellImage(cell)->picture().convertToFormat(QImage::Format_RGB32);
         EXPECT_EQ(shown == embedded("cell.bmp"), !row.cardBacksShown) << cell;
     }
     EXPECT_EQ(rig.state.Board[1], "");  // no deal before the failing step
@@ -316,11 +317,11 @@ TEST(MainWindow, APickOnAnUndealtBoardReportsTheEmptyName)
 {
     WindowRig rig;
     rig.folder.remove("knopka.bmp");
-    TForm1& form = rig.open();
+    MainWindow& form = rig.open();
     rig.errors.clear();
     rig.clickCell(7);
     EXPECT_EQ(rig.errors.messages(), std::vector<std::string>{"Unknown picture file extension (.)"});
-    EXPECT_FALSE(form.Image(7)->isEnabled());  // disabled until the next new game
+    EXPECT_FALSE(form.cellImage(7)->isEnabled());  // disabled until the next new game
     EXPECT_FALSE(rig.state.GameStarted);
 }
 
@@ -328,14 +329,14 @@ TEST(MainWindow, AMissingCardFaceIsReportedAndPlayGoesOn)
 {
     WindowRig rig;
     rig.folder.remove("chem16.bmp");
-    TForm1& form = rig.open();
+    MainWindow& form = rig.open();
     rig.clickCell(3);
     EXPECT_EQ(rig.errors.messages(), std::vector<std::string>{"Cannot open file paveiksliukai\\chem16.bmp"});
     EXPECT_TRUE(rig.showsFile(3, kBack));
     rig.clickCell(1);
     rig.clickCell(2);
     EXPECT_EQ(rig.state.PairsFound, 1);
-    EXPECT_EQ(form.Label1->caption(), "28        ");
+    EXPECT_EQ(form.scoreLabel->caption(), "28        ");
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ void activate(QWidget& window)
 
 struct Opener {
     const char* name;
-    std::function<void(TForm1&)> open;
+    std::function<void(MainWindow&)> open;
     std::type_index kind;
 };
 
@@ -50,10 +50,10 @@ void PrintTo(const Opener& row, std::ostream* out)
 }
 
 const Opener kOpeners[] = {
-    {"helpByF1", [](TForm1& form) { press(form.windowHandle(), Qt::Key_F1); }, typeid(TOKBottomDlg)},
-    {"about", [](TForm1& form) { form.apie1->trigger(); }, typeid(TOKBottomDlg1)},
-    {"bestFive", [](TForm1& form) { form.geriausi1->trigger(); }, typeid(TOKRightDlg)},
-    {"errorBox", [](TForm1&) { showError("Cannot open file paveiksliukai\\chem16.bmp"); }, typeid(ErrorBox)},
+    {"helpByF1", [](MainWindow& form) { press(form.windowHandle(), Qt::Key_F1); }, typeid(HelpWindow)},
+    {"about", [](MainWindow& form) { form.aboutItem->trigger(); }, typeid(AboutWindow)},
+    {"bestFive", [](MainWindow& form) { form.bestFiveItem->trigger(); }, typeid(BestFiveWindow)},
+    {"errorBox", [](MainWindow&) { showError("Cannot open file paveiksliukai\\chem16.bmp"); }, typeid(ErrorBox)},
 };
 
 class F1UnderAModalWindow : public ::testing::TestWithParam<Opener> {};
@@ -61,7 +61,7 @@ class F1UnderAModalWindow : public ::testing::TestWithParam<Opener> {};
 TEST_P(F1UnderAModalWindow, OpensNothingMore)
 {
     WindowRig rig;
-    TForm1& form = rig.open();
+    MainWindow& form = rig.open();
     activate(form);
     ModalScript script;
     script.then([&form](QDialog& window) {
@@ -82,7 +82,7 @@ TEST_P(F1UnderAModalWindow, OpensNothingMore)
     script.then([](QDialog& window) { window.close(); });
     press(form.windowHandle(), Qt::Key_F1);
     ASSERT_EQ(script.openings().size(), 2u);
-    EXPECT_EQ(script.openings()[1].kind, std::type_index(typeid(TOKBottomDlg)));
+    EXPECT_EQ(script.openings()[1].kind, std::type_index(typeid(HelpWindow)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, F1UnderAModalWindow, ::testing::ValuesIn(kOpeners),
@@ -100,7 +100,7 @@ void PrintTo(const CloseWay& row, std::ostream* out)
 }
 
 const CloseWay kCloseWays[] = {
-    {"button", [](InfoWindow& w) { QTest::mouseClick(w.OKBtn, Qt::LeftButton); }, true},
+    {"button", [](InfoWindow& w) { QTest::mouseClick(w.okButton, Qt::LeftButton); }, true},
     {"enter", [](InfoWindow& w) { press(w.windowHandle(), Qt::Key_Return); }, true},
     {"keypadEnter", [](InfoWindow& w) { press(w.windowHandle(), Qt::Key_Enter); }, true},
     {"space", [](InfoWindow& w) { press(w.windowHandle(), Qt::Key_Space); }, true},
@@ -115,7 +115,7 @@ TEST_P(ClosingAnInfoWindow, ClosesOrNotAndEveryWayHasTheSameEffectOnTheGame)
 {
     const auto& [command, way] = GetParam();
     WindowRig rig;
-    TForm1& form = rig.open();
+    MainWindow& form = rig.open();
     rig.clickCell(1);
     const GameState before = rig.state;
 
@@ -123,7 +123,7 @@ TEST_P(ClosingAnInfoWindow, ClosesOrNotAndEveryWayHasTheSameEffectOnTheGame)
     script.then([&way = way](QDialog& dialog) {
         auto& window = dynamic_cast<InfoWindow&>(dialog);
         activate(window);
-        EXPECT_EQ(QApplication::focusWidget(), window.OKBtn);
+        EXPECT_EQ(QApplication::focusWidget(), window.okButton);
         way.act(window);
         QTest::qWait(20);
         EXPECT_EQ(window.isVisible(), !way.closes);
@@ -134,8 +134,8 @@ TEST_P(ClosingAnInfoWindow, ClosesOrNotAndEveryWayHasTheSameEffectOnTheGame)
 
     ASSERT_EQ(script.openings().size(), 1u);
     EXPECT_EQ(script.unexpected() + script.leftOpen(), 0);
-    EXPECT_TRUE(form.Timer2.enabled());
-    EXPECT_EQ(form.Label2->caption(), "0    ");
+    EXPECT_TRUE(form.clock.enabled());
+    EXPECT_EQ(form.clockLabel->caption(), "0    ");
     EXPECT_EQ(rig.state.Score, before.Score);
     EXPECT_EQ(rig.state.FirstPick, before.FirstPick);
     EXPECT_EQ(rig.state.CurrentCell, before.CurrentCell);

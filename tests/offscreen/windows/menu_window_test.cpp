@@ -52,28 +52,28 @@ void nothing(WindowRig&) {}
 
 const ClockCase kClockCases[] = {
     {"beforeTheFirstCard", nothing, nothing, 1, false,
-     [](WindowRig& rig) { EXPECT_EQ(rig.form->Label2->caption(), "0    "); }},
+     [](WindowRig& rig) { EXPECT_EQ(rig.form->clockLabel->caption(), "0    "); }},
     // With 700 ms of the second run when it opens, and open for 500 ms: a
     // clock left running, or one that kept its part second, would tick inside.
     {"duringAGame",
      [](WindowRig& rig) {
          rig.clickCell(1);
          rig.state.ElapsedSeconds = 41;
-         rig.form->Timer2Timer();
-         ASSERT_EQ(rig.form->Label2->caption(), "42  ");
+         rig.form->ClockTick();
+         ASSERT_EQ(rig.form->clockLabel->caption(), "42  ");
          QTest::qWait(700);
      },
      [](WindowRig& rig) {
          QTest::qWait(500);
-         EXPECT_EQ(rig.form->Label2->caption(), "42  ");  // frozen
+         EXPECT_EQ(rig.form->clockLabel->caption(), "42  ");  // frozen
      },
      1, true,
      [](WindowRig& rig) {
          QElapsedTimer sinceClosing;
          sinceClosing.start();
-         ASSERT_TRUE(QTest::qWaitFor([&] { return rig.form->Label2->caption() != "42  "; }, 3000));
+         ASSERT_TRUE(QTest::qWaitFor([&] { return rig.form->clockLabel->caption() != "42  "; }, 3000));
          EXPECT_GE(sinceClosing.elapsed(), 980);  // a full second after closing
-         EXPECT_EQ(rig.form->Label2->caption(), "43  ");
+         EXPECT_EQ(rig.form->clockLabel->caption(), "43  ");
      }},
     {"afterAWin",
      [](WindowRig& rig) {
@@ -84,8 +84,8 @@ const ClockCase kClockCases[] = {
     {"afterALoss",
      [](WindowRig& rig) {
          mismatch(rig, 1);
-         rig.form->Timer1Timer();
-         rig.form->Timer1Timer();
+         rig.form->FlipBackTick();
+         rig.form->FlipBackTick();
          ASSERT_TRUE(rig.state.GameLost);
      },
      nothing, 1, false, nothing},
@@ -108,7 +108,7 @@ const ClockCase kClockCases[] = {
     {"severalOpeningsWithinASecond", [](WindowRig& rig) { rig.clickCell(1); }, nothing, 3, true,
      [](WindowRig& rig) {
          QTest::qWait(kBetween);
-         EXPECT_EQ(rig.form->Label2->caption(), "0    ");
+         EXPECT_EQ(rig.form->clockLabel->caption(), "0    ");
      }},
 };
 
@@ -118,19 +118,19 @@ TEST_P(MenuWindowClock, PausesWhileOpenAndRunsOnOnlyInAGame)
 {
     const auto& [menuWindow, row] = GetParam();
     WindowRig rig;
-    TForm1& form = rig.open();
+    MainWindow& form = rig.open();
     row.before(rig);
     if (::testing::Test::HasFatalFailure())
         return;
     const GameState before = rig.state;
-    const QString clockBefore = form.Label2->caption();
+    const QString clockBefore = form.clockLabel->caption();
 
     ModalScript script;
     for (int opening = 0; opening < row.openings; ++opening) {
         if (opening > 0)
             QTest::qWait(kBetween);
         script.then([&](QDialog&) {
-            EXPECT_FALSE(form.Timer2.enabled());
+            EXPECT_FALSE(form.clock.enabled());
             // The board takes no input meanwhile.
             const std::int32_t cell = rig.state.CurrentCell;
             rig.clickCell(47);
@@ -147,9 +147,9 @@ TEST_P(MenuWindowClock, PausesWhileOpenAndRunsOnOnlyInAGame)
         EXPECT_TRUE(opening.window.isNull());  // destroyed on closing
     }
     EXPECT_EQ(script.unexpected(), 0);
-    EXPECT_EQ(form.Timer2.enabled(), row.runsAfter);
+    EXPECT_EQ(form.clock.enabled(), row.runsAfter);
     EXPECT_EQ(rig.state.ElapsedSeconds, before.ElapsedSeconds);
-    EXPECT_EQ(form.Label2->caption(), clockBefore);
+    EXPECT_EQ(form.clockLabel->caption(), clockBefore);
     row.after(rig);
 }
 
@@ -186,18 +186,18 @@ TEST(MenuWindowRule, AFailureIsReportedAndLeavesTheClockStopped)
     };
     for (const Case& c : cases) {
         WindowRig rig;
-        TForm1& form = rig.open();
+        MainWindow& form = rig.open();
         rig.clickCell(1);
-        ASSERT_TRUE(form.Timer2.enabled());
+        ASSERT_TRUE(form.clock.enabled());
         bool destroyed = false;
-        guarded([&] { ShowWithClockPaused(form.Timer2, rig.state, [&] { return c.create(&form, destroyed); }); });
+        guarded([&] { ShowWithClockPaused(form.clock, rig.state, [&] { return c.create(&form, destroyed); }); });
         EXPECT_EQ(rig.errors.messages(), std::vector<std::string>{c.message}) << c.name;
-        EXPECT_FALSE(form.Timer2.enabled()) << c.name;
+        EXPECT_FALSE(form.clock.enabled()) << c.name;
         EXPECT_EQ(destroyed, c.name == std::string("shown")) << c.name;
         EXPECT_TRUE(form.findChildren<QDialog*>().isEmpty()) << c.name;
         // The next card starts the clock again.
         rig.clickCell(2);
-        EXPECT_TRUE(form.Timer2.enabled()) << c.name;
+        EXPECT_TRUE(form.clock.enabled()) << c.name;
     }
 }
 

@@ -21,11 +21,11 @@ namespace vinkora::testing {
 
 struct MenuWindow {
     const char* name;
-    QAction* TForm1::*command;
+    QAction* MainWindow::*command;
     std::type_index kind;
     // The help and about windows' layout tables and a fresh window of each;
     // empty for the best five.
-    std::function<ExpectedWindow()> definition;
+    std::function<ExpectedWindow()> layout;
     std::function<std::unique_ptr<InfoWindow>(QWidget* owner)> make;
 };
 
@@ -35,11 +35,11 @@ inline void PrintTo(const MenuWindow& row, std::ostream* out)
 }
 
 inline const MenuWindow kMenuWindows[] = {
-    {"help", &TForm1::Kaipzaisti1, typeid(TOKBottomDlg), helpWindowDefinition,
-     [](QWidget* owner) { return std::make_unique<TOKBottomDlg>(owner); }},
-    {"about", &TForm1::apie1, typeid(TOKBottomDlg1), aboutWindowDefinition,
-     [](QWidget* owner) { return std::make_unique<TOKBottomDlg1>(owner); }},
-    {"bestFive", &TForm1::geriausi1, typeid(TOKRightDlg), {}, {}},
+    {"help", &MainWindow::howToPlayItem, typeid(HelpWindow), helpWindowLayout,
+     [](QWidget* owner) { return std::make_unique<HelpWindow>(owner); }},
+    {"about", &MainWindow::aboutItem, typeid(AboutWindow), aboutWindowLayout,
+     [](QWidget* owner) { return std::make_unique<AboutWindow>(owner); }},
+    {"bestFive", &MainWindow::bestFiveItem, typeid(BestFiveWindow), {}, {}},
 };
 
 // The help and about windows: the first two.

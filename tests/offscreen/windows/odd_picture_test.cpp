@@ -116,7 +116,7 @@ TEST_P(AnOddFileInPlaceOfAPicture, FailsAtOnceWithOneBoxAndTheGameGoesOn)
     ASSERT_TRUE(QFile::rename(rig.folder.path("knopka.bmp"), rig.folder.path("knopka.kept")));
     if (const std::string why = make(relative("knopka.bmp")); !why.empty())
         GTEST_SKIP() << "cannot make the odd file: " << why;
-    TForm1& form = rig.open();
+    MainWindow& form = rig.open();
     EXPECT_EQ(rig.errors.messages(), std::vector<std::string>{"Cannot open file paveiksliukai\\knopka.bmp"});
     EXPECT_TRUE(form.isVisible());
 
@@ -126,7 +126,7 @@ TEST_P(AnOddFileInPlaceOfAPicture, FailsAtOnceWithOneBoxAndTheGameGoesOn)
     QFile::remove(rig.folder.path("chem16.bmp"));
     ASSERT_EQ(make(relative("chem16.bmp")), "");
     rig.errors.clear();
-    guarded([&] { form.Naujas1Click(); });
+    guarded([&] { form.NewGameClick(); });
     EXPECT_TRUE(rig.errors.messages().empty());
     rig.clickCell(3);
     EXPECT_EQ(rig.errors.messages(), std::vector<std::string>{"Cannot open file paveiksliukai\\chem16.bmp"});
@@ -159,10 +159,10 @@ void writeBmp(const GameFolder& folder, const char* picture, const QImage& image
 
 // Every cell keeps, and shows, just the top-left part of the card back that
 // fits it.
-void expectCellsShowTheTopLeftOf(const TForm1& form, const QImage& back)
+void expectCellsShowTheTopLeftOf(const MainWindow& form, const QImage& back)
 {
     for (int cell = 1; cell <= 48; ++cell) {
-        const CellImage& image = *form.Image(cell);
+        const CellImage& image = *form.cellImage(cell);
         EXPECT_EQ(image.picture(), back.copy(QRect(QPoint(0, 0), image.size()))) << cell;
     }
 }
@@ -170,34 +170,34 @@ void expectCellsShowTheTopLeftOf(const TForm1& form, const QImage& back)
 TEST(BigPicture, IsDecodedOncePerFileAndCellsKeepOnlyWhatTheyShow)
 {
     WindowRig rig;
-    TForm1& form = rig.open();
+    MainWindow& form = rig.open();
     const QImage back = bigPicture(1200, 900, 0);
     writeBmp(rig.folder, "knopka.bmp", back);
     writeBmp(rig.folder, "vinkora1.bmp", bigPicture(300, 200, 7));
 
     const auto before = pictureDecodes();
-    form.Naujas1Click();
+    form.NewGameClick();
     EXPECT_EQ(pictureDecodes() - before, 2u);  // 48 cells, one face: two files
     expectCellsShowTheTopLeftOf(form, back);
-    EXPECT_EQ(form.SpeedButton1->glyph().size(), form.SpeedButton1->size());
-    form.Naujas1Click();
-    form.Naujas1Click();
+    EXPECT_EQ(form.faceButton->glyph().size(), form.faceButton->size());
+    form.NewGameClick();
+    form.NewGameClick();
     EXPECT_EQ(pictureDecodes() - before, 2u);
     EXPECT_TRUE(rig.errors.messages().empty());
 
     // Each new game still looks at the files.
     rig.folder.remove("knopka.bmp");
-    guarded([&] { form.Naujas1Click(); });
+    guarded([&] { form.NewGameClick(); });
     EXPECT_EQ(rig.errors.messages(), std::vector<std::string>{"Cannot open file paveiksliukai\\knopka.bmp"});
     rig.folder.spoil("knopka.bmp");
-    guarded([&] { form.Naujas1Click(); });
+    guarded([&] { form.NewGameClick(); });
     EXPECT_EQ(rig.errors.messages().back(), "Bitmap image is not valid");
 
     rig.errors.clear();
     const QImage changed = bigPicture(1100, 900, 40);
     writeBmp(rig.folder, "knopka.bmp", changed);
     const auto beforeChange = pictureDecodes();
-    guarded([&] { form.Naujas1Click(); });
+    guarded([&] { form.NewGameClick(); });
     EXPECT_TRUE(rig.errors.messages().empty());
     EXPECT_EQ(pictureDecodes() - beforeChange, 1u);
     expectCellsShowTheTopLeftOf(form, changed);

@@ -32,8 +32,8 @@ struct Paused : WindowRig {
         clickCell(3);
         clickCell(4);
         clickCell(1);
-        form->Timer2Timer();
-        form->Timer2Timer();
+        form->ClockTick();
+        form->ClockTick();
     }
     void key(Qt::Key key) { QTest::keyClick(form.get(), key); }
     QImage client() const { return form->centralWidget()->grab().toImage(); }
@@ -50,11 +50,11 @@ TEST(PauseWindow, PAndThePauseKeyPauseAndGoOn)
             rig.key(first);
             EXPECT_TRUE(rig.state.Paused);
             EXPECT_TRUE(rig.covered());
-            EXPECT_FALSE(rig.form->Timer2.enabled());
+            EXPECT_FALSE(rig.form->clock.enabled());
             rig.key(second);
             EXPECT_FALSE(rig.state.Paused);
             EXPECT_FALSE(rig.covered());
-            EXPECT_TRUE(rig.form->Timer2.enabled());
+            EXPECT_TRUE(rig.form->clock.enabled());
         }
 }
 
@@ -72,7 +72,7 @@ TEST(PauseWindow, AHeldKeyPausesOnce)
 TEST(PauseWindow, PDoesNothingBeforeTheFirstCardNorAfterTheGame)
 {
     WindowRig rig;
-    TForm1& form = rig.open();
+    MainWindow& form = rig.open();
     form.activateWindow();
     QTest::keyClick(&form, Qt::Key_P);
     EXPECT_FALSE(rig.state.Paused);
@@ -134,11 +134,11 @@ TEST(PauseWindow, AClickOnTheCoverGoesOnAndTurnsNoCard)
     EXPECT_FALSE(rig.state.Paused);
     EXPECT_FALSE(rig.covered());
     EXPECT_TRUE(rig.showsFile(5, kBack));
-    EXPECT_TRUE(rig.form->Image(5)->isEnabled());
+    EXPECT_TRUE(rig.form->cellImage(5)->isEnabled());
     GameState expected = before;
     expected.Paused = false;
     EXPECT_TRUE(rig.state == expected);
-    EXPECT_TRUE(rig.form->Timer2.enabled());
+    EXPECT_TRUE(rig.form->clock.enabled());
     rig.clickCell(5);  // uncovered, the card turns
     EXPECT_FALSE(rig.showsFile(5, kBack));
 }
@@ -148,17 +148,17 @@ TEST(PauseWindow, MinimisedAGameUnderWayPausesAndStaysPaused)
     Paused rig;
     rig.form->showMinimized();
     EXPECT_TRUE(rig.state.Paused);
-    EXPECT_FALSE(rig.form->Timer2.enabled());
+    EXPECT_FALSE(rig.form->clock.enabled());
     rig.form->showNormal();
     rig.form->activateWindow();
     EXPECT_TRUE(rig.state.Paused);
     EXPECT_TRUE(rig.covered());
     rig.key(Qt::Key_Pause);
     EXPECT_FALSE(rig.state.Paused);
-    EXPECT_TRUE(rig.form->Timer2.enabled());
+    EXPECT_TRUE(rig.form->clock.enabled());
 
     // Minimised before the first card, nothing pauses.
-    rig.form->Naujas1->trigger();
+    rig.form->newGameItem->trigger();
     rig.form->showMinimized();
     rig.form->showNormal();
     EXPECT_FALSE(rig.state.Paused);
@@ -180,22 +180,22 @@ TEST(PauseWindow, TheMenusWorkWhilePausedAndLeaveThePause)
         ASSERT_EQ(script.openings().size(), 1u);
         EXPECT_EQ(script.openings()[0].kind, menu.kind);
         EXPECT_TRUE(rig.state.Paused);
-        EXPECT_FALSE(rig.form->Timer2.enabled());
-        EXPECT_FALSE(rig.form->Timer1.enabled());
+        EXPECT_FALSE(rig.form->clock.enabled());
+        EXPECT_FALSE(rig.form->flipBackTimer.enabled());
         EXPECT_TRUE(rig.covered());
     }
     Paused rig;
     rig.key(Qt::Key_P);
-    rig.form->Muzika1->trigger();
-    EXPECT_FALSE(rig.form->Muzika1->isChecked());
+    rig.form->musicItem->trigger();
+    EXPECT_FALSE(rig.form->musicItem->isChecked());
     EXPECT_TRUE(rig.state.Paused);
 }
 
 TEST(PauseWindow, EachNewGameCommandDealsUnpaused)
 {
     const std::pair<const char*, std::function<void(WindowRig&)>> commands[] = {
-        {"Naujas", [](WindowRig& rig) { rig.form->Naujas1->trigger(); }},
-        {"face button", [](WindowRig& rig) { QTest::mouseClick(rig.form->SpeedButton1, Qt::LeftButton); }},
+        {"Naujas", [](WindowRig& rig) { rig.form->newGameItem->trigger(); }},
+        {"face button", [](WindowRig& rig) { QTest::mouseClick(rig.form->faceButton, Qt::LeftButton); }},
         {"F2", [](WindowRig& rig) { QTest::keyClick(rig.form.get(), Qt::Key_F2); }},
     };
     for (const auto& [name, command] : commands) {
@@ -205,10 +205,10 @@ TEST(PauseWindow, EachNewGameCommandDealsUnpaused)
         EXPECT_FALSE(rig.state.Paused) << name;
         EXPECT_FALSE(rig.covered()) << name;
         EXPECT_FALSE(rig.state.GameStarted) << name;
-        EXPECT_EQ(rig.form->Label2->caption(), "0    ") << name;
+        EXPECT_EQ(rig.form->clockLabel->caption(), "0    ") << name;
         EXPECT_TRUE(rig.showsFile(1, kBack)) << name;
         rig.clickCell(1);
-        EXPECT_TRUE(rig.form->Timer2.enabled()) << name;
+        EXPECT_TRUE(rig.form->clock.enabled()) << name;
     }
 }
 
@@ -239,12 +239,12 @@ TEST(PauseWindow, AScreenReaderReadsNoFaceUnderTheCover)
 {
     Paused rig;
     rig.key(Qt::Key_P);
-    EXPECT_EQ(CellSpeech(*rig.form->Image(1)), QString::fromUtf8("1 eilė, 1 stulpelis: uždengta"));
+    EXPECT_EQ(CellSpeech(*rig.form->cellImage(1)), QString::fromUtf8("1 eilė, 1 stulpelis: uždengta"));
     QAccessibleInterface* cover = QAccessible::queryAccessibleInterface(rig.form->BoardCover);
     ASSERT_TRUE(cover);
     EXPECT_EQ(cover->text(QAccessible::Name), QString::fromUtf8("Pauzė"));
     rig.key(Qt::Key_P);
-    EXPECT_EQ(CellSpeech(*rig.form->Image(1)),
+    EXPECT_EQ(CellSpeech(*rig.form->cellImage(1)),
               QString::fromUtf8("1 eilė, 1 stulpelis: ") + PictureName(rig.state.Board[1]));
 }
 

@@ -18,23 +18,23 @@ bool isCallPoint(const std::string& entry)
 TEST(Play, APerfectGameThroughTheCellHandlers)
 {
     WindowRig rig;
-    TForm1& form = rig.open();
+    MainWindow& form = rig.open();
     rig.log.clear();
     rig.clickEveryCell();
 
     EXPECT_TRUE(rig.errors.messages().empty());
-    EXPECT_EQ(form.Label1->caption(), "97        ");
+    EXPECT_EQ(form.scoreLabel->caption(), "97        ");
     EXPECT_TRUE(rig.state.GameWon);
-    EXPECT_EQ(form.SpeedButton1->glyph().convertToFormat(QImage::Format_RGB32),
+    EXPECT_EQ(form.faceButton->glyph().convertToFormat(QImage::Format_RGB32),
               loadPicture("paveiksliukai\\vinkora.bmp"));
-    EXPECT_FALSE(form.Timer2.enabled());
+    EXPECT_FALSE(form.clock.enabled());
     Log expected(23, "effect:match");
     expected.insert(expected.end(), {"effect:match", "save 97 0", "effect:win", "best-five"});
     Log callPoints;
     std::copy_if(rig.log.begin(), rig.log.end(), std::back_inserter(callPoints), isCallPoint);
     EXPECT_EQ(callPoints, expected);
     for (int cell = 1; cell <= 48; ++cell) {
-        EXPECT_FALSE(form.Image(cell)->isEnabled());
+        EXPECT_FALSE(form.cellImage(cell)->isEnabled());
         EXPECT_TRUE(rig.showsFile(cell, rig.state.Board[static_cast<std::size_t>(cell)].c_str()));
     }
 }
@@ -42,19 +42,19 @@ TEST(Play, APerfectGameThroughTheCellHandlers)
 TEST(Play, ALostGameShowsTheLossFaceAndClosesTheBoard)
 {
     WindowRig rig;
-    TForm1& form = rig.open();
+    MainWindow& form = rig.open();
     rig.state.Score = 1;  // one point from the end
     rig.clickCell(1);
     rig.clickCell(3);
-    EXPECT_EQ(form.Label1->caption(), "0        ");
-    form.Timer1Timer();
-    form.Timer1Timer();
+    EXPECT_EQ(form.scoreLabel->caption(), "0        ");
+    form.FlipBackTick();
+    form.FlipBackTick();
     EXPECT_TRUE(rig.state.GameLost);
     EXPECT_TRUE(rig.showsFile(1, "paveiksliukai\\knopka.bmp"));
-    EXPECT_EQ(form.SpeedButton1->glyph().convertToFormat(QImage::Format_RGB32),
+    EXPECT_EQ(form.faceButton->glyph().convertToFormat(QImage::Format_RGB32),
               loadPicture("paveiksliukai\\vinkora2.bmp"));
     for (int cell = 1; cell <= 48; ++cell)
-        EXPECT_FALSE(form.Image(cell)->isEnabled());
+        EXPECT_FALSE(form.cellImage(cell)->isEnabled());
     rig.clickCell(5);
     EXPECT_FALSE(rig.state.GameStarted && rig.state.CurrentCell == 5);
 }
@@ -63,7 +63,7 @@ TEST(Play, ALostGameShowsTheLossFaceAndClosesTheBoard)
 TEST(Play, APairTurnsBackAfterTwoFlipTicksAndTheClockTicksAfterASecond)
 {
     WindowRig rig;
-    TForm1& form = rig.open();
+    MainWindow& form = rig.open();
     QElapsedTimer sinceFirstCard;
     sinceFirstCard.start();
     rig.clickCell(1);
@@ -75,10 +75,10 @@ TEST(Play, APairTurnsBackAfterTwoFlipTicksAndTheClockTicksAfterASecond)
     const qint64 turnedBack = sincePair.elapsed();
     EXPECT_GE(turnedBack, 280);
     EXPECT_LT(turnedBack, 2000);
-    EXPECT_TRUE(form.Image(1)->isEnabled());
-    EXPECT_FALSE(form.Timer1.enabled());
+    EXPECT_TRUE(form.cellImage(1)->isEnabled());
+    EXPECT_FALSE(form.flipBackTimer.enabled());
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return form.Label2->caption() == "1    "; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.clockLabel->caption() == "1    "; }, 5000));
     const qint64 firstTick = sinceFirstCard.elapsed();
     EXPECT_GE(firstTick, 980);
     EXPECT_LT(firstTick, 3000);
@@ -88,15 +88,15 @@ TEST(Play, APairTurnsBackAfterTwoFlipTicksAndTheClockTicksAfterASecond)
 TEST(Play, AFailingTickIsReportedAndTheTimerGoesOn)
 {
     WindowRig rig;
-    TForm1& form = rig.open();
+    MainWindow& form = rig.open();
     rig.clickCell(1);
     rig.failures.insert("music:keep");
     ASSERT_TRUE(QTest::qWaitFor([&] { return !rig.errors.messages().empty(); }, 3000));
     EXPECT_EQ(rig.errors.messages().front(), "Media error: music:keep");
-    EXPECT_EQ(form.Label2->caption(), "0    ");  // the second was not counted
+    EXPECT_EQ(form.clockLabel->caption(), "0    ");  // the second was not counted
     rig.failures.clear();
-    EXPECT_TRUE(form.Timer2.enabled());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return form.Label2->caption() == "1    "; }, 3000));
+    EXPECT_TRUE(form.clock.enabled());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.clockLabel->caption() == "1    "; }, 3000));
 }
 
 }  // namespace

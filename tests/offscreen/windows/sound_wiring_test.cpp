@@ -45,8 +45,8 @@ struct SoundRig : BoardFakes {
     }
     void flipBack()
     {
-        run([this] { board.Timer1Timer(); });
-        run([this] { board.Timer1Timer(); });
+        run([this] { board.FlipBackTick(); });
+        run([this] { board.FlipBackTick(); });
     }
     void clearRecords()
     {
@@ -168,7 +168,7 @@ void lossOnTime(SoundRig& rig)
 {
     rig.click(1);
     rig.state.ElapsedSeconds = 998;
-    rig.run([&rig] { rig.board.Timer2Timer(); });
+    rig.run([&rig] { rig.board.ClockTick(); });
 }
 
 class EffectPoints : public ::testing::TestWithParam<EffectCase> {};
@@ -239,7 +239,7 @@ TEST(Sounds, AMusicFileThatCannotBeOpenedIsReportedOnceANewGame)
     EXPECT_EQ(rig.screen.face, "paveiksliukai\\vinkora1.bmp") << "the new game goes on";
     EXPECT_EQ(rig.screen.pictures[1], kBack);
     runEventLoop(150);
-    rig.run([&rig] { rig.board.Timer2Timer(); });
+    rig.run([&rig] { rig.board.ClockTick(); });
     EXPECT_EQ(rig.errors.messages().size(), 1u);
     EXPECT_EQ(rig.state.ElapsedSeconds, 1) << "the clock's keep-alive finds nothing to do";
     rig.newGame();
@@ -267,7 +267,7 @@ TEST(Sounds, AFailureOfTheMachineIsToldOnceUntilASwitchAsksAgain)
     rig.click(3);
     rig.click(4);
     rig.newGame();
-    rig.run([&rig] { rig.board.Timer2Timer(); });
+    rig.run([&rig] { rig.board.ClockTick(); });
     runEventLoop(50);
     EXPECT_EQ(rig.errors.messages().size(), 1u);
     EXPECT_EQ(rig.state.PairsFound, 0) << "the second new game dealt again";

@@ -31,10 +31,10 @@ struct WonGameRig : WindowRig {
     }
 };
 
-void enterName(TOKRightDlg& window, const char* name)
+void enterName(BestFiveWindow& window, const char* name)
 {
-    typeText(window.Edit1, QString::fromUtf8(name));
-    QTest::mouseClick(window.Button1, Qt::LeftButton);
+    typeText(window.nameBox, QString::fromUtf8(name));
+    QTest::mouseClick(window.okButton, Qt::LeftButton);
 }
 
 TEST(WonGame, OpensTheBestFiveWindowAfterTheWinEffectAndKeepsTheName)
@@ -42,16 +42,16 @@ TEST(WonGame, OpensTheBestFiveWindowAfterTheWinEffectAndKeepsTheName)
     WonGameRig rig;
     rig.folder.write("vinkora.bst", kResetTable);
     rig.folder.write("vinkora.dat", "");
-    TForm1& form = rig.open();
+    MainWindow& form = rig.open();
     ModalScript script;
-    script.then(onBestFive([&](TOKRightDlg& window) {
+    script.then(onBestFive([&](BestFiveWindow& window) {
         EXPECT_EQ(rig.effects().back(), "effect:win") << "the window opens after the win effect";
         EXPECT_EQ(fileBytes("vinkora.dat"), "97 " + rig.seconds() + "\r\n");
-        EXPECT_FALSE(form.Timer2.enabled());
+        EXPECT_FALSE(form.clock.enabled());
         EXPECT_EQ(window.parentWidget(), &form);
         EXPECT_TRUE(window.isModal());
-        EXPECT_EQ(window.Edit1->y(), 96);
-        EXPECT_EQ(window.focusWidget(), window.Edit1);
+        EXPECT_EQ(window.nameBox->y(), 96);
+        EXPECT_EQ(window.focusWidget(), window.nameBox);
         enterName(window, "Laimėtojas");
     }));
     rig.clickEveryCell();
@@ -63,7 +63,7 @@ TEST(WonGame, OpensTheBestFiveWindowAfterTheWinEffectAndKeepsTheName)
                                                     {kUnknown, 0, 0},
                                                     {kUnknown, 0, 0}}));
     EXPECT_EQ(fileBytes("vinkora.dat"), "");
-    EXPECT_TRUE(form.findChildren<TOKRightDlg*>().isEmpty()) << "destroyed when it closed";
+    EXPECT_TRUE(form.findChildren<BestFiveWindow*>().isEmpty()) << "destroyed when it closed";
 }
 
 TEST(WonGame, TheSecondWinOfARunReadsTheTableTheFirstWrote)
@@ -71,16 +71,16 @@ TEST(WonGame, TheSecondWinOfARunReadsTheTableTheFirstWrote)
     WonGameRig rig;
     rig.folder.write("vinkora.bst", kResetTable);
     rig.folder.write("vinkora.dat", "");
-    TForm1& form = rig.open();
+    MainWindow& form = rig.open();
     ModalScript script;
-    script.then(onBestFive([](TOKRightDlg& window) { enterName(window, "Pirmas"); }));
+    script.then(onBestFive([](BestFiveWindow& window) { enterName(window, "Pirmas"); }));
     rig.clickEveryCell();
     const int firstSeconds = rig.state.ElapsedSeconds;
 
-    form.Naujas1Click();
-    script.then(onBestFive([](TOKRightDlg& window) {
-        EXPECT_EQ(window.vardas1->caption(), "Pirmas");
-        EXPECT_EQ(window.Edit1->y(), 120) << "equal points rank below";
+    form.NewGameClick();
+    script.then(onBestFive([](BestFiveWindow& window) {
+        EXPECT_EQ(window.name1Label->caption(), "Pirmas");
+        EXPECT_EQ(window.nameBox->y(), 120) << "equal points rank below";
         enterName(window, "Antras");
     }));
     rig.clickEveryCell();
@@ -102,10 +102,10 @@ TEST(WonGame, WithTheWinFaceMissingTheResultIsSavedAndRanked)
     rig.folder.write("vinkora.bst", kResetTable);
     rig.folder.write("vinkora.dat", "");
     rig.folder.remove("vinkora.bmp");
-    TForm1& form = rig.open();
-    const QImage startFace = form.SpeedButton1->glyph();
+    MainWindow& form = rig.open();
+    const QImage startFace = form.faceButton->glyph();
     ModalScript script;
-    script.then(onBestFive([&](TOKRightDlg& window) {
+    script.then(onBestFive([&](BestFiveWindow& window) {
         EXPECT_EQ(fileBytes("vinkora.dat"), "97 " + rig.seconds() + "\r\n");
         EXPECT_EQ(rig.effects().back(), "effect:win");
         EXPECT_TRUE(rig.errors.messages().empty());
@@ -115,8 +115,8 @@ TEST(WonGame, WithTheWinFaceMissingTheResultIsSavedAndRanked)
     EXPECT_EQ(script.openings().size(), 1u);
     EXPECT_EQ(rig.errors.messages(), std::vector<std::string>{"Cannot open file paveiksliukai\\vinkora.bmp"});
     EXPECT_TRUE(rig.state.GameWon);
-    EXPECT_FALSE(form.Timer2.enabled());
-    EXPECT_EQ(form.SpeedButton1->glyph(), startFace);
+    EXPECT_FALSE(form.clock.enabled());
+    EXPECT_EQ(form.faceButton->glyph(), startFace);
     EXPECT_EQ(fileBytes("vinkora.bst"), tableBytes({{"Jonas", 97, rig.state.ElapsedSeconds},
                                                     {kUnknown, 0, 0},
                                                     {kUnknown, 0, 0},
@@ -149,13 +149,13 @@ TEST_P(WonGameWithBrokenLastResult, StillOffersTheResultAndGeraiSavesIt)
     c.make();
     if (!c.ourFileWritable)
         rig.folder.makeFolder(".vinkora.results");
-    TForm1& form = rig.open();
+    MainWindow& form = rig.open();
     rig.errors.clear();
     ModalScript script;
-    script.then(onBestFive([&](TOKRightDlg& window) {
+    script.then(onBestFive([&](BestFiveWindow& window) {
         EXPECT_EQ(rig.errors.messages(), std::vector<std::string>{"File access denied"}) << "the win's box, once";
-        EXPECT_TRUE(window.Edit1->isVisible());
-        EXPECT_EQ(window.Edit1->y(), 96);
+        EXPECT_TRUE(window.nameBox->isVisible());
+        EXPECT_EQ(window.nameBox->y(), 96);
         EXPECT_EQ(rig.results.variables().LastScore, 97);
         enterName(window, "Jonas");
     }));
@@ -168,13 +168,13 @@ TEST_P(WonGameWithBrokenLastResult, StillOffersTheResultAndGeraiSavesIt)
                                                     {kUnknown, 0, 0},
                                                     {kUnknown, 0, 0},
                                                     {kUnknown, 0, 0}}));
-    EXPECT_TRUE(form.findChildren<TOKRightDlg*>().isEmpty());
+    EXPECT_TRUE(form.findChildren<BestFiveWindow*>().isEmpty());
 
     // Saved once: nothing waits any more, and the next opening reports the
     // broken vinkora.dat as always.
     rig.errors.clear();
     const QByteArray saved = fileBytes("vinkora.bst");
-    openModally(rig.results, [](TOKRightDlg& window) { window.close(); });
+    openModally(rig.results, [](BestFiveWindow& window) { window.close(); });
     EXPECT_EQ(rig.errors.messages(), std::vector<std::string>{"File access denied"});
     EXPECT_EQ(fileBytes("vinkora.bst"), saved);
 }

@@ -27,14 +27,14 @@ struct WindowRig {
     FakeWin win{log, failures};
     WonResults results;          // outlives the window, as in the game
     bool ownWinActions = false;  // the results take the win, with the best-five window
-    std::unique_ptr<TForm1> form;
+    std::unique_ptr<MainWindow> form;
 
     WindowRig() { state.CardBackFile = std::string(kCardBackFile); }
 
-    TForm1& open()
+    MainWindow& open()
     {
-        form =
-            std::make_unique<TForm1>(state, TForm1::Services{random, results, &sounds, ownWinActions ? nullptr : &win});
+        form = std::make_unique<MainWindow>(
+            state, MainWindow::Services{random, results, &sounds, ownWinActions ? nullptr : &win});
         form->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
         return *form;
@@ -47,7 +47,7 @@ struct WindowRig {
         const QPoint inWindow = form->centralWidget()->mapTo(form.get(), client);
         QTest::mouseClick(form->windowHandle(), Qt::LeftButton, {}, inWindow);
     }
-    void clickCell(int cell) { clickAt(form->Image(cell)->geometry().topLeft() + QPoint(4, 4)); }
+    void clickCell(int cell) { clickAt(form->cellImage(cell)->geometry().topLeft() + QPoint(4, 4)); }
     // Every cell in order: with the rig's deal, the 24 pairs one after the
     // other and the game won with 97 points.
     void clickEveryCell()
@@ -55,7 +55,7 @@ struct WindowRig {
         for (int cell = 1; cell <= kCellCount; ++cell)
             clickCell(cell);
     }
-    bool showsFile(int cell, const char* file) const { return form->Image(cell)->picture() == loadPicture(file); }
+    bool showsFile(int cell, const char* file) const { return form->cellImage(cell)->picture() == loadPicture(file); }
 };
 
 }  // namespace vinkora::testing

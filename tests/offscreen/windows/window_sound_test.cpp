@@ -53,13 +53,14 @@ struct SoundWindow {
     }
 
     // The window made and dealt; its music waits for its first frame.
-    TForm1& make()
+    MainWindow& make()
     {
-        rig.form = std::make_unique<TForm1>(rig.state, TForm1::Services{rig.random, rig.results, nullptr, &rig.win});
+        rig.form =
+            std::make_unique<MainWindow>(rig.state, MainWindow::Services{rig.random, rig.results, nullptr, &rig.win});
         return *rig.form;
     }
     // Shown, drawn, and its music started.
-    TForm1& show()
+    MainWindow& show()
     {
         rig.form->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(rig.form.get()));
@@ -67,7 +68,7 @@ struct SoundWindow {
         startedAt = mixedFrames();
         return *rig.form;
     }
-    TForm1& open()
+    MainWindow& open()
     {
         make();
         return show();
@@ -87,12 +88,12 @@ struct SoundWindow {
 TEST(WindowSound, TheMusicPlaysFromStartUpAndLoops)
 {
     SoundWindow window;
-    TForm1& form = window.open();
+    MainWindow& form = window.open();
     EXPECT_TRUE(window.rig.errors.messages().empty());
-    EXPECT_EQ(form.MediaPlayer1.fileName(), "vinkora.mid");
-    EXPECT_EQ(form.MediaPlayer1.mode(), MediaMode::Playing);
-    EXPECT_TRUE(form.Timer3.enabled());
-    EXPECT_TRUE(form.Timer3.sleeping()) << "no ticks while the tune plays";
+    EXPECT_EQ(form.musicPlayer.fileName(), "vinkora.mid");
+    EXPECT_EQ(form.musicPlayer.mode(), MediaMode::Playing);
+    EXPECT_TRUE(form.musicKeepAlive.enabled());
+    EXPECT_TRUE(form.musicKeepAlive.sleeping()) << "no ticks while the tune plays";
     // As long as the device takes for it: on a busy machine it may fall behind the clock.
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return mixedFrames() >= window.startedAt + framesOf(2 * kTestTuneMs + 400); }, 10'000));
@@ -112,19 +113,19 @@ TEST(WindowSound, TheMusicPlaysFromStartUpAndLoops)
 TEST(WindowSound, TheBoardIsDrawnBeforeTheMusicStarts)
 {
     SoundWindow window;
-    TForm1& form = window.make();
+    MainWindow& form = window.make();
     struct FirstPaint : QObject {
-        TForm1& form;
+        MainWindow& form;
         SoundWindow& window;
         bool seen = false;
         MediaMode music = MediaMode::Playing;
         bool deviceOpen = true;
         bool dealt = false;
-        FirstPaint(TForm1& f, SoundWindow& w) : form(f), window(w) {}
+        FirstPaint(MainWindow& f, SoundWindow& w) : form(f), window(w) {}
         bool eventFilter(QObject*, QEvent* event) override
         {
             if (event->type() == QEvent::Paint && !std::exchange(seen, true)) {
-                music = form.MediaPlayer1.mode();
+                music = form.musicPlayer.mode();
                 deviceOpen = audioDeviceOpen();
                 dealt = window.rig.showsFile(48, "paveiksliukai\\knopka.bmp");
             }
@@ -138,7 +139,7 @@ TEST(WindowSound, TheBoardIsDrawnBeforeTheMusicStarts)
     EXPECT_EQ(paint.music, MediaMode::NotOpen);
     EXPECT_FALSE(paint.deviceOpen);
     EXPECT_TRUE(paint.dealt);
-    EXPECT_EQ(form.MediaPlayer1.mode(), MediaMode::Playing);
+    EXPECT_EQ(form.musicPlayer.mode(), MediaMode::Playing);
     EXPECT_TRUE(window.rig.errors.messages().empty());
     form.removeEventFilter(&paint);
 }
@@ -148,15 +149,15 @@ TEST(WindowSound, TheBoardIsDrawnBeforeTheMusicStarts)
 TEST(WindowSound, AnEffectBeforeTheMusicStartsIsHeard)
 {
     SoundWindow window;
-    TForm1& form = window.make();
+    MainWindow& form = window.make();
     const std::int64_t pairAt = mixedFrames();
     form.CellClick(1);
     form.CellClick(2);
-    EXPECT_EQ(form.MediaPlayer2.mode(), MediaMode::Playing);
-    EXPECT_EQ(form.MediaPlayer1.mode(), MediaMode::NotOpen) << "the music still waits";
+    EXPECT_EQ(form.effectsPlayer.mode(), MediaMode::Playing);
+    EXPECT_EQ(form.musicPlayer.mode(), MediaMode::NotOpen) << "the music still waits";
     runEventLoop(500);  // past the effect: the window is not drawn meanwhile
     window.show();
-    EXPECT_EQ(form.MediaPlayer1.mode(), MediaMode::Playing);
+    EXPECT_EQ(form.musicPlayer.mode(), MediaMode::Playing);
     runEventLoop(300);
     const Capture out = window.close();
 
@@ -191,9 +192,9 @@ TEST(WindowSound, TheMusicLoopsUnderAModalWindowAndThroughAPause)
     for (const auto& [name, wait] : waits) {
         SCOPED_TRACE(name);
         SoundWindow window;
-        TForm1& form = window.open();
+        MainWindow& form = window.open();
         wait(window);
-        EXPECT_EQ(form.MediaPlayer1.mode(), MediaMode::Playing);
+        EXPECT_EQ(form.musicPlayer.mode(), MediaMode::Playing);
         const Capture out = window.close();
         const auto start = *out.firstSound(0);
         for (const auto& [from, to] : out.silences(framesOf(2)))
@@ -207,18 +208,18 @@ TEST(WindowSound, TheMusicLoopsUnderAModalWindowAndThroughAPause)
 TEST(WindowSound, WithAllSoundOffTheDeviceSleepsUntilTheMusicIsOnAgain)
 {
     SoundWindow window;
-    TForm1& form = window.open();
+    MainWindow& form = window.open();
     runEventLoop(300);
-    form.Muzika1->trigger();
-    form.Garsas1->trigger();
+    form.musicItem->trigger();
+    form.effectsItem->trigger();
     ASSERT_TRUE(
         QTest::qWaitFor([] { return !audioDeviceOpen(); }, static_cast<int>(AudioOutput::kLinger.count()) + 3000));
     runEventLoop(500);
     EXPECT_FALSE(audioDeviceOpen()) << "woken at rest";
-    EXPECT_EQ(form.MediaPlayer1.mode(), MediaMode::Stopped);
-    form.Muzika1->trigger();
+    EXPECT_EQ(form.musicPlayer.mode(), MediaMode::Stopped);
+    form.musicItem->trigger();
     runEventLoop(500);
-    EXPECT_EQ(form.MediaPlayer1.mode(), MediaMode::Playing);
+    EXPECT_EQ(form.musicPlayer.mode(), MediaMode::Playing);
     const Capture out = window.close();
 
     const auto start = *out.firstSound(0);
@@ -257,7 +258,7 @@ bool restsWithin(int ms)
 TEST_P(SilenceHowever, ClosesTheDeviceWithinItsLinger)
 {
     SoundWindow window;
-    TForm1& form = window.open();
+    MainWindow& form = window.open();
     runEventLoop(200);
     GetParam().play(window);
     EXPECT_TRUE(window.rig.errors.messages().empty());
@@ -265,16 +266,16 @@ TEST_P(SilenceHowever, ClosesTheDeviceWithinItsLinger)
     // Two ticks of the clock, if it runs, and the music timer's.
     runEventLoop(2200);
     EXPECT_FALSE(audioDeviceOpen()) << "woken with nothing to hear";
-    EXPECT_NE(form.MediaPlayer1.mode(), MediaMode::Playing);
+    EXPECT_NE(form.musicPlayer.mode(), MediaMode::Playing);
 }
 
 void musicOff(SoundWindow& w)
 {
-    w.rig.form->Muzika1->trigger();
+    w.rig.form->musicItem->trigger();
 }
 void effectsOff(SoundWindow& w)
 {
-    w.rig.form->Garsas1->trigger();
+    w.rig.form->effectsItem->trigger();
 }
 void turnTheFirstCard(SoundWindow& w)
 {
@@ -289,7 +290,7 @@ void missAPair(SoundWindow& w)
 {
     w.rig.clickCell(3);
     w.rig.clickCell(5);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.rig.form->Timer1.enabled(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.rig.form->flipBackTimer.enabled(); }, 3000));
 }
 
 // Each order ends with everything silent, the clock running unless said.
@@ -312,7 +313,7 @@ INSTANTIATE_TEST_SUITE_P(
                                                                  [](SoundWindow& w) {
                                                                      musicOff(w);  // on again: the tune restarts
                                                                      runEventLoop(300);
-                                                                     EXPECT_EQ(w.rig.form->MediaPlayer1.mode(),
+                                                                     EXPECT_EQ(w.rig.form->musicPlayer.mode(),
                                                                                MediaMode::Playing);
                                                                      musicOff(w);
                                                                  }}),
@@ -328,7 +329,7 @@ INSTANTIATE_TEST_SUITE_P(
                                                         }}),
                       restCase("ANewGameWithTheMusicOff", {turnTheFirstCard, musicOff,
                                                            [](SoundWindow& w) {
-                                                               w.rig.form->Naujas1->trigger();  // F2
+                                                               w.rig.form->newGameItem->trigger();  // F2
                                                                EXPECT_EQ(w.rig.state.ElapsedSeconds, 0);
                                                            }}),
                       restCase("AWindowOpenedWithTheMusicOff",
@@ -338,7 +339,7 @@ INSTANTIATE_TEST_SUITE_P(
                                     ModalScript script;
                                     bool restedInside = false;
                                     script.then([&](QDialog&) { restedInside = restsWithin(kRestLimitMs); });
-                                    w.rig.form->Kaipzaisti1->trigger();
+                                    w.rig.form->howToPlayItem->trigger();
                                     EXPECT_EQ(script.openings().size(), 1u);
                                     EXPECT_TRUE(restedInside) << "not while the window was open";
                                 }})));
@@ -346,20 +347,20 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(WindowSound, AnEffectSoundsOverTheMusicWhileEffectsAreOn)
 {
     SoundWindow window;
-    TForm1& form = window.open();
+    MainWindow& form = window.open();
     runEventLoop(200);
     const std::int64_t pairAt = mixedFrames();
     window.rig.clickCell(1);
     window.rig.clickCell(2);
     runEventLoop(300);
-    EXPECT_EQ(form.MediaPlayer2.fileName(), "plius.wav");
-    form.Garsas1->trigger();
+    EXPECT_EQ(form.effectsPlayer.fileName(), "plius.wav");
+    form.effectsItem->trigger();
     const std::int64_t secondPairAt = mixedFrames();
     window.rig.clickCell(3);
     window.rig.clickCell(4);
     runEventLoop(300);
     EXPECT_EQ(window.rig.state.PairsFound, 2);
-    EXPECT_EQ(form.MediaPlayer1.mode(), MediaMode::Playing);
+    EXPECT_EQ(form.musicPlayer.mode(), MediaMode::Playing);
     const Capture out = window.close();
 
     const std::int64_t during = pairAt + kBuffer + framesOf(50);
@@ -390,11 +391,11 @@ TEST_P(EndEffect, IsHeard)
 {
     const EndCase& row = GetParam();
     SoundWindow window;
-    TForm1& form = window.open();
-    form.Muzika1->trigger();  // the effects alone
+    MainWindow& form = window.open();
+    form.musicItem->trigger();  // the effects alone
     row.play(window);
     const std::int64_t endAt = mixedFrames();
-    EXPECT_EQ(form.MediaPlayer2.fileName(), EffectFile(row.last));
+    EXPECT_EQ(form.effectsPlayer.fileName(), EffectFile(row.last));
     runEventLoop(300);
     EXPECT_TRUE(window.rig.errors.messages().empty());
     const Capture out = window.close();
@@ -417,7 +418,7 @@ INSTANTIATE_TEST_SUITE_P(
                               [](SoundWindow& w) {
                                   w.rig.clickCell(1);
                                   w.rig.state.ElapsedSeconds = 998;
-                                  w.rig.form->Timer2Timer();
+                                  w.rig.form->ClockTick();
                                   EXPECT_TRUE(w.rig.state.GameLost);
                               },
                               Effect::Loss}));
@@ -442,15 +443,15 @@ TEST_P(FaultyMusicFile, IsReportedOnceANewGame)
     const MusicFault& row = GetParam();
     SoundWindow window;
     row.spoil();
-    TForm1& form = window.open();
+    MainWindow& form = window.open();
     ASSERT_EQ(window.rig.errors.messages().size(), 1u);
     EXPECT_EQ(window.rig.errors.messages()[0], row.message);
     runEventLoop(200);
-    form.Timer2Timer();
+    form.ClockTick();
     EXPECT_EQ(window.rig.errors.messages().size(), 1u) << "none from the timers";
-    form.Naujas1->trigger();
+    form.newGameItem->trigger();
     EXPECT_EQ(window.rig.errors.messages().size(), 2u);
-    EXPECT_EQ(form.MediaPlayer1.mode(), MediaMode::NotOpen);
+    EXPECT_EQ(form.musicPlayer.mode(), MediaMode::NotOpen);
     const Capture out = window.close();
     EXPECT_FALSE(out.firstSound(0)) << "nothing played, not for a moment";
 }
@@ -498,14 +499,14 @@ TEST_P(MissingEffectFile, IsReportedAtItsStep)
     for (const std::string& message : errors)
         EXPECT_EQ(message, std::string("Couldn't open ") + EffectFile(row.missing) + ": No such file or directory");
     row.check(window);
-    EXPECT_EQ(window.rig.form->MediaPlayer1.mode(), MediaMode::Playing) << "the music goes on";
+    EXPECT_EQ(window.rig.form->musicPlayer.mode(), MediaMode::Playing) << "the music goes on";
 }
 
 void missAndTurnBack(SoundWindow& w, int first, int second)
 {
     w.rig.clickCell(first);
     w.rig.clickCell(second);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.rig.form->Timer1.enabled(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.rig.form->flipBackTimer.enabled(); }, 2000));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -526,14 +527,14 @@ INSTANTIATE_TEST_SUITE_P(
                                   2,
                                   [](SoundWindow& w) {
                                       EXPECT_EQ(w.rig.state.Score, 23);
-                                      EXPECT_TRUE(w.rig.form->Image(1)->isEnabled());
-                                      EXPECT_TRUE(w.rig.form->Image(3)->isEnabled());
+                                      EXPECT_TRUE(w.rig.form->cellImage(1)->isEnabled());
+                                      EXPECT_TRUE(w.rig.form->cellImage(3)->isEnabled());
                                       EXPECT_TRUE(w.rig.showsFile(3, "paveiksliukai\\knopka.bmp"));
                                   }},
                       EffectFault{"Win", Effect::Win, [](SoundWindow& w) { w.rig.clickEveryCell(); }, 1,
                                   [](SoundWindow& w) {
                                       EXPECT_TRUE(w.rig.state.GameWon);
-                                      EXPECT_FALSE(w.rig.form->Timer2.enabled());
+                                      EXPECT_FALSE(w.rig.form->clock.enabled());
                                       EXPECT_TRUE(Logs(w.rig.log, "save 97 0"));
                                       EXPECT_TRUE(Logs(w.rig.log, "best-five"));
                                   }},
@@ -545,9 +546,9 @@ INSTANTIATE_TEST_SUITE_P(
                                   1,
                                   [](SoundWindow& w) {
                                       EXPECT_TRUE(w.rig.state.GameLost);
-                                      EXPECT_FALSE(w.rig.form->Timer2.enabled());
+                                      EXPECT_FALSE(w.rig.form->clock.enabled());
                                       for (int cell = 1; cell <= 48; ++cell)
-                                          EXPECT_FALSE(w.rig.form->Image(cell)->isEnabled()) << cell;
+                                          EXPECT_FALSE(w.rig.form->cellImage(cell)->isEnabled()) << cell;
                                   }}));
 
 // Without a soundfont the music fails once a run; the effects play.
@@ -555,15 +556,15 @@ TEST(WindowSound, WithoutASoundfontTheMusicFailsOnceAndTheEffectsPlay)
 {
     const Soundfonts none({"/nonexistent/default-GM.sf2"});
     SoundWindow window;
-    TForm1& form = window.open();
+    MainWindow& form = window.open();
     ASSERT_EQ(window.rig.errors.messages().size(), 1u);
     EXPECT_THAT(window.rig.errors.messages()[0], HasSubstr("No General MIDI soundfont found"));
     runEventLoop(100);
-    form.Naujas1->trigger();
+    form.newGameItem->trigger();
     const std::int64_t pairAt = mixedFrames();
     window.rig.clickCell(1);
     window.rig.clickCell(2);
-    EXPECT_EQ(form.MediaPlayer2.mode(), MediaMode::Playing);
+    EXPECT_EQ(form.effectsPlayer.mode(), MediaMode::Playing);
     runEventLoop(300);
     EXPECT_EQ(window.rig.errors.messages().size(), 1u);
     const Capture out = window.close();
@@ -580,8 +581,9 @@ TEST(WindowSound, WithoutAnAudioDeviceTheGameIsWonAndTheDeviceToldOnce)
     writeFile(kMusicFile, testTune());
     for (const Effect effect : {Effect::Match, Effect::Miss, Effect::Win, Effect::Loss})
         writeFile(EffectFile(effect), steadyWave(1000, 100));
-    rig.form = std::make_unique<TForm1>(rig.state, TForm1::Services{rig.random, rig.results, nullptr, &rig.win});
-    TForm1& form = *rig.form;
+    rig.form =
+        std::make_unique<MainWindow>(rig.state, MainWindow::Services{rig.random, rig.results, nullptr, &rig.win});
+    MainWindow& form = *rig.form;
     EXPECT_TRUE(rig.errors.messages().empty()) << "not before the window is drawn";
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
@@ -594,19 +596,19 @@ TEST(WindowSound, WithoutAnAudioDeviceTheGameIsWonAndTheDeviceToldOnce)
 
     rig.clickCell(1);
     rig.clickCell(3);  // a miss, and its effect when the pair turns back
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !form.Timer1.enabled(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form.flipBackTimer.enabled(); }, 2000));
     rig.clickEveryCell();
     EXPECT_TRUE(rig.state.GameWon);
     EXPECT_TRUE(std::any_of(rig.log.begin(), rig.log.end(),
                             [](const std::string& entry) { return entry.rfind("save 96 ", 0) == 0; }));
     EXPECT_TRUE(Logs(rig.log, "best-five"));
-    form.Naujas1->trigger();
+    form.newGameItem->trigger();
     runEventLoop(100);
     EXPECT_EQ(rig.errors.messages().size(), 1u) << "once a run, not at every effect and new game";
 
     // Each switch, off and on again, tries its player once more.
-    form.Garsas1->trigger();
-    form.Garsas1->trigger();
+    form.effectsItem->trigger();
+    form.effectsItem->trigger();
     rig.clickCell(1);
     rig.clickCell(2);
     EXPECT_EQ(told(), 2);
@@ -614,10 +616,10 @@ TEST(WindowSound, WithoutAnAudioDeviceTheGameIsWonAndTheDeviceToldOnce)
     rig.clickCell(4);
     EXPECT_EQ(told(), 2);
     EXPECT_EQ(rig.state.Score, 31) << "the effects' failure stops no step";
-    form.Muzika1->trigger();
-    form.Muzika1->trigger();
+    form.musicItem->trigger();
+    form.musicItem->trigger();
     ASSERT_TRUE(QTest::qWaitFor([&] { return told() == 3; }, 2000)) << "the music not tried again";
-    form.Naujas1->trigger();
+    form.newGameItem->trigger();
     runEventLoop(100);
     EXPECT_EQ(rig.errors.messages().size(), 3u);
 }
@@ -638,11 +640,12 @@ TEST(WindowSound, TheWorkAfterTheFirstFrameComesFirstAndItsBoxesOneAfterTheOther
     std::vector<std::string> seen;
     const ErrorPresenter recorded = setErrorPresenter([&](const QString& message) {
         // The music start names its file first.
-        seen.push_back(message.toStdString() + (rig.form->MediaPlayer1.fileName().empty() ? "" : ", music begun"));
+        seen.push_back(message.toStdString() + (rig.form->musicPlayer.fileName().empty() ? "" : ", music begun"));
         runEventLoop(1200);  // longer than the latest music start: a modal box's loop
     });
-    rig.form = std::make_unique<TForm1>(rig.state, TForm1::Services{rig.random, rig.results, nullptr, &rig.win});
-    TForm1& form = *rig.form;
+    rig.form =
+        std::make_unique<MainWindow>(rig.state, MainWindow::Services{rig.random, rig.results, nullptr, &rig.win});
+    MainWindow& form = *rig.form;
     form.afterFirstFrame([] { throw Error("first"); });
     form.afterFirstFrame([] { throw Error("second"); });
     runEventLoop(50);

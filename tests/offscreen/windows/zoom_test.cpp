@@ -82,7 +82,7 @@ std::string blockFault(const QImage& plain, const QImage& zoomed, int k, const s
 TEST_P(Zoomed, TheMainWindowGrowsByTheFactorInPlaceAndInWholePixels)
 {
     WindowRig rig;
-    TForm1& form = rig.open();
+    MainWindow& form = rig.open();
     const QImage plain = form.centralWidget()->grab().toImage();
     const int plainMenu = form.menuBar()->height();
 
@@ -92,14 +92,15 @@ TEST_P(Zoomed, TheMainWindowGrowsByTheFactorInPlaceAndInWholePixels)
     EXPECT_EQ(form.minimumSize(), form.maximumSize()) << "still fixed";
     EXPECT_EQ(form.pos(), QPoint(185, 101)) << "the top-left corner stays";
     for (const CellEntry& entry : CellTable)
-        EXPECT_EQ(form.Image(entry.number)->geometry(), times({entry.left, entry.top, entry.width, entry.height}, k))
+        EXPECT_EQ(form.cellImage(entry.number)->geometry(),
+                  times({entry.left, entry.top, entry.width, entry.height}, k))
             << entry.number;
-    EXPECT_EQ(form.SpeedButton1->geometry(), times({55, 1, 89, 40}, k));
-    EXPECT_EQ(form.SpeedButton1->iconSize(), QSize(32, 32) * k);
-    EXPECT_EQ(form.Label1->geometry(), times({144, 0, 108, 41}, k));  // "25" and eight spaces
-    EXPECT_EQ(form.Panel1->geometry(), times({-1, 40, 210, 17}, k));
-    EXPECT_EQ(form.Panel1->lineWidth(), k);
-    EXPECT_EQ(form.ToolBar1->geometry(), times({0, 0, 201, 1}, k));
+    EXPECT_EQ(form.faceButton->geometry(), times({55, 1, 89, 40}, k));
+    EXPECT_EQ(form.faceButton->iconSize(), QSize(32, 32) * k);
+    EXPECT_EQ(form.scoreLabel->geometry(), times({144, 0, 108, 41}, k));  // "25" and eight spaces
+    EXPECT_EQ(form.bar->geometry(), times({-1, 40, 210, 17}, k));
+    EXPECT_EQ(form.bar->lineWidth(), k);
+    EXPECT_EQ(form.topLine->geometry(), times({0, 0, 201, 1}, k));
     EXPECT_EQ(form.menuBar()->height(), plainMenu * k);
 
     // Pictures, the face button, the bar and the green in blocks; the
@@ -119,7 +120,7 @@ TEST_P(Zoomed, TheMainWindowGrowsByTheFactorInPlaceAndInWholePixels)
 TEST_P(Zoomed, ThePauseCoverIsItsPlainPictureEnlarged)
 {
     WindowRig rig;
-    TForm1& form = rig.open();
+    MainWindow& form = rig.open();
     form.activateWindow();
     rig.clickCell(1);
     QTest::keyClick(&form, Qt::Key_P);
@@ -141,7 +142,7 @@ TEST_P(Zoomed, ThePauseCoverIsItsPlainPictureEnlarged)
 TEST_P(Zoomed, TheMenusAreTheirPlainPicturesEnlarged)
 {
     WindowRig rig;
-    TForm1& form = rig.open();
+    MainWindow& form = rig.open();
     const auto popupPicture = [&](QMenu* menu) {
         menu->popup(form.mapToGlobal(QPoint(0, 0)));
         EXPECT_TRUE(QTest::qWaitForWindowExposed(menu));
@@ -150,13 +151,13 @@ TEST_P(Zoomed, TheMenusAreTheirPlainPicturesEnlarged)
         return picture;
     };
     std::vector<QImage> plain;
-    for (QMenu* menu : {form.Zaidimas1, form.Parinktys1, form.Zynynas1})
+    for (QMenu* menu : {form.gameMenu, form.optionsMenu, form.helpMenu})
         plain.push_back(popupPicture(menu));
     const QImage plainBar = form.menuBar()->grab().toImage();
     ASSERT_TRUE(zoom().setFactor(factor()));
     EXPECT_EQ(blockFault(plainBar, form.menuBar()->grab().toImage(), factor()), "");
     std::size_t i = 0;
-    for (QMenu* menu : {form.Zaidimas1, form.Parinktys1, form.Zynynas1}) {
+    for (QMenu* menu : {form.gameMenu, form.optionsMenu, form.helpMenu}) {
         SCOPED_TRACE(menu->objectName().toStdString());
         EXPECT_EQ(blockFault(plain[i++], popupPicture(menu), factor()), "");
     }
@@ -175,24 +176,24 @@ TEST_P(ZoomedDialog, EachWindowIsItsPlainPictureEnlarged)
 {
     BestFiveRig files;
     files.table(kResetTable);
-    const auto typed = [](std::unique_ptr<TOKRightDlg> window) {
-        window->Edit1->setText(QStringLiteral("Žana"));
+    const auto typed = [](std::unique_ptr<BestFiveWindow> window) {
+        window->nameBox->setText(QStringLiteral("Žana"));
         return window;
     };
     const Dialog dialogs[] = {
-        {"help", [] { return std::make_unique<TOKBottomDlg>(); }, {313, 214}, {}},
-        {"about", [] { return std::make_unique<TOKBottomDlg1>(); }, {313, 322}, {{0, 224, 313, 19}}},
+        {"help", [] { return std::make_unique<HelpWindow>(); }, {313, 214}, {}},
+        {"about", [] { return std::make_unique<AboutWindow>(); }, {313, 322}, {{0, 224, 313, 19}}},
         {"best five",
          [&files] {
              files.lastResult("");  // no result waiting
-             return std::make_unique<TOKRightDlg>(files.results);
+             return std::make_unique<BestFiveWindow>(files.results);
          },
          {322, 272},
          {{12, 16, 298, 32}}},
         {"best five, a name typed",
          [&files, typed] {
              files.lastResult("50\r\n20\r\n");  // it enters at row 1, the name box on it
-             return typed(std::make_unique<TOKRightDlg>(files.results));
+             return typed(std::make_unique<BestFiveWindow>(files.results));
          },
          {322, 272},
          {{12, 16, 298, 32}}},
@@ -212,7 +213,7 @@ TEST_P(ZoomedDialog, EachWindowIsItsPlainPictureEnlarged)
         EXPECT_EQ(window->size(), client * k);
         EXPECT_EQ(window->minimumSize(), client * k);
         EXPECT_EQ(window->maximumSize(), client * k);
-        for (const QFrame* frame : window->findChildren<QFrame*>(QStringLiteral("Bevel1")))
+        for (const QFrame* frame : window->findChildren<QFrame*>(QStringLiteral("etchedFrame")))
             EXPECT_EQ(frame->lineWidth(), k);
         for (const QPushButton* button : window->findChildren<QPushButton*>()) {
             EXPECT_TRUE(QRect(QPoint(0, 0), window->size()).contains(button->geometry()));
@@ -230,7 +231,7 @@ TEST_P(ZoomedDialog, EachWindowIsItsPlainPictureEnlarged)
 TEST_P(Zoomed, AWholeGameIsWonByClicks)
 {
     WindowRig rig;
-    TForm1& form = rig.open();
+    MainWindow& form = rig.open();
     ASSERT_TRUE(zoom().setFactor(factor()));
     // A click on the one-pixel gap between cells 1 and 2 turns nothing.
     rig.clickAt(QPoint(51, 70) * factor());
@@ -238,7 +239,7 @@ TEST_P(Zoomed, AWholeGameIsWonByClicks)
     EXPECT_TRUE(rig.showsFile(2, "paveiksliukai\\knopka.bmp"));
     rig.clickEveryCell();
     EXPECT_TRUE(rig.state.GameWon);
-    EXPECT_EQ(form.Label1->caption(), "97        ");
+    EXPECT_EQ(form.scoreLabel->caption(), "97        ");
     EXPECT_TRUE(Logs(rig.log, "best-five"));
     EXPECT_TRUE(rig.errors.messages().empty());
 }
@@ -246,7 +247,7 @@ TEST_P(Zoomed, AWholeGameIsWonByClicks)
 TEST_P(Zoomed, AWholeGameIsWonByKeysAndTheReaderHearsTheSame)
 {
     KeyboardRig rig;
-    TForm1& form = rig.start();
+    MainWindow& form = rig.start();
     ASSERT_TRUE(zoom().setFactor(factor()));
     for (int cell = 1; cell <= kCellCount; ++cell) {
         const CellEntry& entry = CellTable[static_cast<std::size_t>(cell - 1)];
@@ -259,11 +260,11 @@ TEST_P(Zoomed, AWholeGameIsWonByKeysAndTheReaderHearsTheSame)
         // The reader finds the cell where it is drawn.
         const QAccessibleInterface* heard = rig.focused();
         ASSERT_NE(heard, nullptr);
-        EXPECT_EQ(heard->rect(), QRect(form.Image(cell)->mapToGlobal(QPoint(0, 0)), form.Image(cell)->size()));
+        EXPECT_EQ(heard->rect(), QRect(form.cellImage(cell)->mapToGlobal(QPoint(0, 0)), form.cellImage(cell)->size()));
         rig.press(Qt::Key_Space);
     }
     EXPECT_TRUE(rig.state.GameWon);
-    EXPECT_EQ(rig.nameOf(form.Label1), QStringLiteral("Taškai: 97"));
+    EXPECT_EQ(rig.nameOf(form.scoreLabel), QStringLiteral("Taškai: 97"));
     EXPECT_TRUE(rig.errors.messages().empty());
 }
 
@@ -277,25 +278,25 @@ class ZoomKeys : public ZoomTest {};
 TEST_F(ZoomKeys, AChangeInTheMiddleOfAFlipBackLeavesTheGameAsItWas)
 {
     KeyboardRig rig;
-    TForm1& form = rig.start();
+    MainWindow& form = rig.start();
     rig.clickCell(1);
     rig.clickCell(3);  // picture 1 and picture 2: a miss
-    ASSERT_TRUE(form.Timer1.enabled());
-    const std::string first = form.Image(1)->pictureFile();
+    ASSERT_TRUE(form.flipBackTimer.enabled());
+    const std::string first = form.cellImage(1)->pictureFile();
     rig.press(Qt::Key_Plus, Qt::ControlModifier);
     ASSERT_EQ(zoom().factor(), 2);
-    EXPECT_TRUE(form.Timer1.enabled());
-    EXPECT_EQ(form.Image(1)->pictureFile(), first);
-    EXPECT_EQ(form.Label1->caption(), "24        ");
+    EXPECT_TRUE(form.flipBackTimer.enabled());
+    EXPECT_EQ(form.cellImage(1)->pictureFile(), first);
+    EXPECT_EQ(form.scoreLabel->caption(), "24        ");
     EXPECT_TRUE(rig.state.GameStarted);
     ASSERT_TRUE(QTest::qWaitFor([&] { return rig.showsFile(1, "paveiksliukai\\knopka.bmp"); }, 3000));
     EXPECT_TRUE(rig.showsFile(3, "paveiksliukai\\knopka.bmp"));
-    EXPECT_TRUE(form.Timer2.enabled()) << "the clock runs on";
+    EXPECT_TRUE(form.clock.enabled()) << "the clock runs on";
     // And the cards play again at the new size.
     rig.clickCell(1);
     rig.clickCell(2);
-    EXPECT_EQ(form.Label1->caption(), "27        ");
-    EXPECT_EQ(form.Image(1)->geometry(), QRect(70, 128, 32, 32));
+    EXPECT_EQ(form.scoreLabel->caption(), "27        ");
+    EXPECT_EQ(form.cellImage(1)->geometry(), QRect(70, 128, 32, 32));
 }
 
 struct KeyPress {
@@ -332,7 +333,7 @@ TEST_F(ZoomKeys, EachKeyChangesTheFactorByOneOrBackToOne)
 TEST_F(ZoomKeys, AZoomTheScreenCannotFitIsRefusedAndChangesNothing)
 {
     KeyboardRig rig;
-    TForm1& form = rig.start();
+    MainWindow& form = rig.start();
     EXPECT_EQ(zoom().largest(), 3);
     ASSERT_TRUE(zoom().setFactor(3));
     const QSize size = form.size();
@@ -343,7 +344,7 @@ TEST_F(ZoomKeys, AZoomTheScreenCannotFitIsRefusedAndChangesNothing)
     EXPECT_FALSE(zoom().setFactor(0));
     EXPECT_FALSE(zoom().setFactor(-1));
     EXPECT_EQ(zoom().factor(), 3);
-    EXPECT_EQ(form.Image(48)->geometry(), QRect(462, 441, 48, 48));
+    EXPECT_EQ(form.cellImage(48)->geometry(), QRect(462, 441, 48, 48));
 }
 
 // Past either end the keys ring the desktop's bell, and only there.
@@ -386,7 +387,7 @@ TEST_F(ZoomKeys, PastEitherEndTheKeysRingTheBell)
 TEST_F(ZoomKeys, TheWindowMovesOnlyAsFarAsTheScreenNeeds)
 {
     WindowRig rig;
-    TForm1& form = rig.open();
+    MainWindow& form = rig.open();
     const QRect room = form.screen()->availableGeometry();
     form.move(room.right() - form.frameGeometry().width() - 10, 300);
     const QPoint before = form.pos();
