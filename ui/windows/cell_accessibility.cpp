@@ -12,6 +12,7 @@
 #include "ui/windows/board_cursor.h"
 #include "ui/windows/board_view.h"
 #include "ui/windows/cell_table.h"
+#include "ui/windows/pause_cover.h"
 #include "ui/windows/picture_names.h"
 
 namespace vinkora {
@@ -150,9 +151,8 @@ QString CellSpeech(const CellImage& cell)
 {
     const QString picture = PictureName(cell.pictureFile());
     const int number = numberOf(cell);
-    const BoardView* board = BoardView::of(cell);
     QString state = QStringLiteral("užversta");
-    if (board && board->gameState().Paused)
+    if (PauseCover::hides(cell))
         state = QStringLiteral("uždengta");  // under the pause's cover: read no face
     else if (!picture.isEmpty())
         state = pairFound(cell, number) ? picture + QStringLiteral(", rasta pora") : picture;

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 #include <utility>
 
 #include "board/card_board.h"
@@ -43,6 +44,15 @@ PauseCover::PauseCover(BoardView& view, CardBoard& board) : QWidget(&view.cellAr
     connect(keys, &QAction::triggered, this, [this] { guarded([this] { board_.TogglePause(); }); });
     view.boardWindow().addAction(keys);
     view.boardWindow().installEventFilter(this);
+}
+
+bool PauseCover::hides(const QWidget& cell)
+{
+    const QWidget* area = cell.parentWidget();
+    if (!area)
+        return false;
+    const QList<PauseCover*> covers = area->findChildren<PauseCover*>(Qt::FindDirectChildrenOnly);
+    return std::any_of(covers.begin(), covers.end(), [](const PauseCover* cover) { return !cover->isHidden(); });
 }
 
 void PauseCover::setCovered(bool covered)

@@ -28,6 +28,8 @@ public:
 
     // What the rules ask for: the board covered or shown.
     void setCovered(bool covered);
+    // Whether a cover shown over the cell area hides this cell.
+    static bool hides(const QWidget& cell);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
