@@ -1,0 +1,259 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "support/results_oracle.h"
+
+#include <charconv>
+
+namespace vinkora::testing {
+namespace {
+
+const char* const kResetName = "ne\xFEinomas";
+
+std::string figuresText(std::int32_t score, std::int32_t seconds)
+{
+    return std::to_string(score) + " " + std::to_string(seconds);
+}
+
+bool canonicalNumber(const std::string& text, std::int32_t& value)
+{
+    if (text.empty() || (text.size() > 1 && text[0] == '0') || text == "-" || text.starts_with("-0"))
+        return false;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc() && end == text.data() + text.size();
+}
+
+}  // namespace
+
+std::optional<SeenTable> ParseTableBytes(const std::string& bytes)
+{
+    std::vector<std::string> lines;
+    std::size_t at = 0;
+    while (at < bytes.size()) {
+        const std::size_t end = bytes.find("\r\n", at);
+        if (end == std::string::npos)
+            return std::nullopt;
+        lines.push_back(bytes.substr(at, end - at));
+        at = end + 2;
+    }
+    if (lines.size() != 15)
+        return std::nullopt;
+    SeenTable table;
+    for (std::size_t row = 0; row < 5; ++row) {
+        TableRow& r = table[row];
+        r.name = lines[3 * row];
+        if (r.name.size() > 9 || r.name.find('\r') != std::string::npos ||
+            !canonicalNumber(lines[3 * row + 1], r.points) || !canonicalNumber(lines[3 * row + 2], r.seconds))
+            return std::nullopt;
+    }
+    return table;
+}
+
+std::string TableBytesOf(const SeenTable& table)
+{
+    std::string bytes;
+    for (const TableRow& row : table)
+        bytes += row.name + "\r\n" + std::to_string(row.points) + "\r\n" + std::to_string(row.seconds) + "\r\n";
+    return bytes;
+}
+
+SeenTable ResetRowsTable()
+{
+    SeenTable table;
+    table.fill({kResetName, 0, 0});
+    return table;
+}
+
+void ResultsOracle::startsWith(const SeenTable& table)
+{
+    for (const TableRow& row : table)
+        startNames_.insert(row.name);
+    last_ = table;
+}
+
+void ResultsOracle::won(Game game, std::int32_t score, std::int32_t seconds, bool sure)
+{
+    Result r;
+    r.figures = {score, seconds};
+    r.sure = sure;
+    r.heldBy.insert(game);
+    results_.push_back(r);
+}
+
+void ResultsOracle::offered(Game game, const Offer& offer)
+{
+    windows_[game] = offer;
+    if (offer.failure != "no error")
+        faulted(game);
+    for (Result& r : results_)
+        if (r.figures == Figures{offer.score, offer.seconds})
+            r.heldBy.insert(game);
+}
+
+void ResultsOracle::windowClosed(Game game)
+{
+    windows_.erase(game);
+}
+
+void ResultsOracle::faulted(Game game)
+{
+    faultedGames_.insert(game);
+}
+
+void ResultsOracle::lostWithGame(Game game)
+{
+    windows_.erase(game);
+    if (!faultedGames_.count(game))
+        return;
+    for (Result& r : results_)
+        if (r.heldBy.count(game))
+            r.excused = true;
+}
+
+void ResultsOracle::pressed(Game game, const std::string& name, const Offer& offer, const std::string& failure)
+{
+    windows_.erase(game);
+    if (failure != "no error")
+        faulted(game);
+    if (offer.score <= 0)
+        return;
+    Press& p = presses_[name];
+    p.figures = {offer.score, offer.seconds};
+    p.confirmed = offer.enters && failure == "no error";
+}
+
+void ResultsOracle::reset(const std::string& failure)
+{
+    (void)failure;  // a failed reset may have reached the file all the same
+    resetSince_ = true;
+}
+
+void ResultsOracle::ourFileTampered()
+{
+    // Whatever no window offers now may have been known to our file alone;
+    // and every save so far may have been recorded there alone.
+    for (Result& r : results_) {
+        bool offeredNow = false;
+        for (const auto& [game, offer] : windows_)
+            offeredNow = offeredNow || (offer.enters && r.figures == Figures{offer.score, offer.seconds});
+        if (!offeredNow)
+            r.excused = true;
+    }
+    for (const auto& [name, press] : presses_)
+        if (press.state != Press::State::NotYet || !press.confirmed)
+            ++excusedDoubles_[press.figures];
+}
+
+void ResultsOracle::otherProgramTookIn(std::int32_t score, std::int32_t seconds)
+{
+    ++otherTookIn_[{score, seconds}];
+    ++excusedDoubles_[{score, seconds}];
+}
+
+void ResultsOracle::otherProgramWroteTable()
+{
+    otherWroteSince_ = true;
+}
+
+std::string ResultsOracle::check(const std::string& tableBytes)
+{
+    const std::optional<SeenTable> parsed = ParseTableBytes(tableBytes);
+    if (!parsed)
+        return "vinkora.bst is not a whole table:\n" + tableBytes;
+    const SeenTable& table = *parsed;
+    const bool excusedChange = resetSince_ || otherWroteSince_;
+    for (std::size_t k = 1; k < table.size(); ++k)
+        if (table[k - 1].points < table[k].points && !otherWroteSince_)
+            return "the table is out of order at row " + std::to_string(k + 1);
+
+    std::set<std::string> here;
+    for (const TableRow& row : table) {
+        if (row.name == kResetName && row.points == 0 && row.seconds == 0)
+            continue;
+        if (!here.insert(row.name).second)
+            return "row \"" + row.name + "\" stands twice";
+        const auto press = presses_.find(row.name);
+        if (press == presses_.end()) {
+            if (startNames_.count(row.name) || row.name.starts_with("o"))
+                continue;
+            return "a row that nobody named: \"" + row.name + "\" " + figuresText(row.points, row.seconds);
+        }
+        Press& p = press->second;
+        if (p.figures != Figures{row.points, row.seconds})
+            return "\"" + row.name + "\" names " + figuresText(row.points, row.seconds) + ", but its window offered " +
+                   figuresText(p.figures.first, p.figures.second);
+        if (p.state == Press::State::Out && !otherWroteSince_)
+            return "\"" + row.name + "\" was out of the table and is back";
+        p.state = Press::State::In;
+    }
+
+    const std::int32_t rowFive = table.back().points;
+    for (auto& [name, p] : presses_) {
+        const bool isHere = here.count(name) != 0;
+        const bool pushedOut = rowFive >= p.figures.first;
+        if (!isHere && p.state == Press::State::In) {
+            if (!pushedOut && !excusedChange)
+                return "\"" + name + "\" (" + figuresText(p.figures.first, p.figures.second) +
+                       ") left the table with no better five and no reset";
+            p.state = Press::State::Out;
+        }
+        if (!isHere && p.confirmed && !p.checked && p.state == Press::State::NotYet) {
+            if (!pushedOut && !excusedChange)
+                return "\"" + name + "\" (" + figuresText(p.figures.first, p.figures.second) +
+                       ") was confirmed at \"Gerai\" and is not in the table";
+            p.state = Press::State::Out;
+        }
+        p.checked = true;
+    }
+
+    // Doubled: more of our rows with these figures than results with them.
+    std::map<Figures, int> entered;
+    for (const auto& [name, p] : presses_)
+        if (p.state != Press::State::NotYet)
+            ++entered[p.figures];
+    std::map<Figures, int> wonWith;
+    for (const Result& r : results_)
+        ++wonWith[r.figures];
+    for (const auto& [figures, count] : entered) {
+        const int allowed = wonWith[figures] + excusedDoubles_[figures];
+        if (count > allowed)
+            return std::to_string(count) + " rows of ours hold " + figuresText(figures.first, figures.second) +
+                   ", but only " + std::to_string(wonWith[figures]) + " such results were won";
+    }
+
+    for (Result& r : results_)
+        if (rowFive >= r.figures.first)
+            r.betterFive = true;
+    resetSince_ = false;
+    otherWroteSince_ = false;
+    last_ = table;
+    return {};
+}
+
+std::string ResultsOracle::finalCheck() const
+{
+    std::map<Figures, int> entered;
+    for (const auto& [name, p] : presses_)
+        if (p.state != Press::State::NotYet)
+            ++entered[p.figures];
+    std::map<Figures, int> sure;
+    std::map<Figures, int> mayBeOut;
+    for (const Result& r : results_) {
+        if (r.sure && !r.excused)
+            ++sure[r.figures];
+        if (r.sure && !r.excused && r.betterFive)
+            ++mayBeOut[r.figures];
+    }
+    for (const auto& [figures, count] : sure) {
+        const auto find = [](const std::map<Figures, int>& m, const Figures& f) {
+            const auto it = m.find(f);
+            return it == m.end() ? 0 : it->second;
+        };
+        const int in = find(entered, figures) + find(otherTookIn_, figures);
+        const int missing = count - in;
+        if (missing > find(mayBeOut, figures))
+            return std::to_string(missing) + " won result(s) of " + figuresText(figures.first, figures.second) +
+                   " are lost: " + std::to_string(in) + " entered, none waits, and no better five stood";
+    }
+    return {};
+}
+
+}  // namespace vinkora::testing

@@ -1,0 +1,106 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "support/results_player.h"
+
+// What must hold of a game folder's results, stated as facts, not as the
+// results room's rules: every won result waits, is in the table once, or is
+// out because a better five stood or the table was reset; none is doubled;
+// a result confirmed at "Gerai" is never out for any other cause. The one
+// excuse is what something else does to our own file: a result known only
+// to it may be lost when it is deleted or garbled while no window offers it,
+// and one whose save only it recorded may enter twice. The other program's
+// own writes take what they take.
+//
+// Results are told apart by the names typed at "Gerai", each used once; won
+// results with the same figures are counted together. The checks read the
+// table's bytes with a reader of their own.
+namespace vinkora::testing {
+
+struct TableRow {
+    std::string name;
+    std::int32_t points = 0;
+    std::int32_t seconds = 0;
+};
+using SeenTable = std::array<TableRow, 5>;
+
+// vinkora.bst's bytes as the fifteen CR LF lines a table is written as, or
+// none when they are anything else.
+std::optional<SeenTable> ParseTableBytes(const std::string& bytes);
+std::string TableBytesOf(const SeenTable& table);
+// "nežinomas" with 0 and 0 in every row.
+SeenTable ResetRowsTable();
+
+class ResultsOracle {
+public:
+    using Game = int;
+
+    // The table that the folder starts with; its rows' names are nobody's typing.
+    void startsWith(const SeenTable& table);
+
+    // A result is won by `game`: with `sure`, the win returned; without,
+    // it was killed or another program won it, and it may or may not exist.
+    void won(Game game, std::int32_t score, std::int32_t seconds, bool sure);
+    // A window of `game` opened and offers this.
+    void offered(Game game, const Offer& offer);
+    void windowClosed(Game game);
+    // A step of `game` failed or met a fault: it may keep what it holds in memory.
+    void faulted(Game game);
+    // The game died, or its close said it could not keep everything: what
+    // only its memory held may be gone.
+    void lostWithGame(Game game);
+    // "Gerai" under a name nobody used before, in a window that offered `offer`.
+    void pressed(Game game, const std::string& name, const Offer& offer, const std::string& failure);
+    // "Panaikinti penketuką"; with its failure.
+    void reset(const std::string& failure);
+    // Our own file was deleted, cut, garbled or replaced.
+    void ourFileTampered();
+    // The other program's loading took vinkora.dat's result into its table.
+    void otherProgramTookIn(std::int32_t score, std::int32_t seconds);
+    // The other program wrote vinkora.bst from what it read before.
+    void otherProgramWroteTable();
+
+    // What is wrong with the folder's table now, or empty.
+    std::string check(const std::string& tableBytes);
+    // Once every game has closed and every result that a window still
+    // offered has been saved: what was lost, or empty.
+    std::string finalCheck() const;
+
+private:
+    using Figures = std::pair<std::int32_t, std::int32_t>;
+    struct Result {
+        Figures figures;
+        bool sure = false;
+        bool excused = false;     // its loss is excused
+        bool betterFive = false;  // a better five stood since its win
+        std::set<Game> heldBy;    // games that may keep it in memory
+    };
+    struct Press {
+        Figures figures;
+        bool confirmed = false;  // "no error", and it was taken in
+        bool checked = false;    // looked at once since
+        enum class State { NotYet, In, Out } state = State::NotYet;
+    };
+
+    std::vector<Result> results_;
+    std::map<std::string, Press> presses_;
+    std::map<Figures, int> excusedDoubles_;
+    std::map<Figures, int> otherTookIn_;
+    std::map<Game, Offer> windows_;
+    std::set<Game> faultedGames_;
+    std::set<std::string> startNames_;
+    bool resetSince_ = false;
+    bool otherWroteSince_ = false;
+    std::optional<SeenTable> last_;
+};
+
+}  // namespace vinkora::testing
