@@ -2,6 +2,8 @@
 #include "support/results_oracle.h"
 
 #include <charconv>
+#include <fstream>
+#include <iterator>
 
 namespace vinkora::testing {
 namespace {
@@ -254,6 +256,41 @@ std::string ResultsOracle::finalCheck() const
                    " are lost: " + std::to_string(in) + " entered, none waits, and no better five stood";
     }
     return {};
+}
+
+std::string SaveEveryOfferAndAccount(ResultsOracle& oracle, int firstGame, std::vector<std::string>& log)
+{
+    const auto tableBytes = [] {
+        std::ifstream in("vinkora.bst", std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    constexpr int kMostWindows = 64;
+    for (int round = 0; round < kMostWindows; ++round) {
+        Player last;
+        const int game = firstGame + round;
+        const Offer offer = last.openWindow();
+        oracle.offered(game, offer);
+        log.push_back("a last window offers " + figuresText(offer.score, offer.seconds) +
+                      (offer.enters ? " (enters)" : "") +
+                      (offer.failure != "no error" ? " after " + offer.failure : ""));
+        if (offer.failure != "no error")
+            return "a window fails with nothing else at work: " + offer.failure;
+        if (!offer.enters) {
+            const std::string closed = last.close();
+            if (closed != "no error")
+                return "a close fails with nothing else at work: " + closed;
+            return oracle.finalCheck();
+        }
+        const std::string name = "d" + std::to_string(round);
+        const std::string failure = last.gerai(name);
+        oracle.pressed(game, name, offer, failure);
+        if (failure != "no error")
+            return "\"Gerai\" fails with nothing else at work: " + failure;
+        if (const std::string broken = oracle.check(tableBytes()); !broken.empty())
+            return broken;
+        last.close();
+    }
+    return "windows offer results without end";
 }
 
 }  // namespace vinkora::testing

@@ -103,4 +103,9 @@ private:
     std::optional<SeenTable> last_;
 };
 
+// With nothing else at work: windows opened one after another, each
+// offered result saved ("d0", "d1", ...) until none enters, then the final
+// check. What was wrong, or empty; each window is noted in `log`.
+std::string SaveEveryOfferAndAccount(ResultsOracle& oracle, int firstGame, std::vector<std::string>& log);
+
 }  // namespace vinkora::testing

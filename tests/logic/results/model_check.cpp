@@ -399,34 +399,8 @@ private:
             record(s, Op::Close, 0, 0, "", std::nullopt, out, false);
             checkNow();
         }
-        const int most = 64;
-        for (int round = 0; broken_.empty(); ++round) {
-            if (round == most) {
-                broken_ = "windows offer results without end";
-                return;
-            }
-            Player last(kPatience);
-            const int game = nextGame_++;
-            const Offer offer = last.openWindow();
-            oracle_.offered(game, offer);
-            note("last window offers " + std::to_string(offer.score) + " " + std::to_string(offer.seconds) +
-                 (offer.enters ? " (enters)" : "") + (offer.failure != "no error" ? " after " + offer.failure : ""));
-            if (offer.failure != "no error") {
-                broken_ = "a window fails with nothing else at work: " + offer.failure;
-                return;
-            }
-            if (!offer.enters)
-                break;
-            const std::string name = "d" + std::to_string(round);
-            const std::string failure = last.gerai(name);
-            oracle_.pressed(game, name, offer, failure);
-            if (failure != "no error")
-                broken_ = "\"Gerai\" fails with nothing else at work: " + failure;
-            checkNow();
-            last.close();
-        }
         if (broken_.empty())
-            broken_ = oracle_.finalCheck();
+            broken_ = SaveEveryOfferAndAccount(oracle_, nextGame_, log_);
     }
 
     std::mt19937 random_;
