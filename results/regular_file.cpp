@@ -58,8 +58,35 @@ FileDescriptor openRegular(const std::string& path, int flags, struct stat* info
     return std::move(opening.file);
 }
 
-void writeAll(int fd, std::string_view bytes)
+WriteFaultHook& writeFaultHook()
 {
+    static WriteFaultHook hook;
+    return hook;
+}
+
+int& writesSinceHook()
+{
+    static int count = 0;
+    return count;
+}
+
+// What the test hook makes of this write; none without a hook.
+WriteFault faultFor(const std::string& path)
+{
+    if (!writeFaultHook())
+        return {};
+    return writeFaultHook()(path, ++writesSinceHook());
+}
+
+void writeAll(int fd, std::string_view bytes, const WriteFault& fault = {})
+{
+    if (fault.shortWrite || fault.killHalfway) {
+        const std::string_view half = bytes.substr(0, bytes.size() / 2);
+        writeAll(fd, half);
+        if (fault.killHalfway)
+            throw WriteKilled{};
+        fail(ENOSPC);
+    }
     while (!bytes.empty()) {
         const ssize_t written = ::write(fd, bytes.data(), bytes.size());
         if (written < 0 && errno == EINTR)
@@ -194,11 +221,16 @@ private:
     bool kept_ = false;
 };
 
-void rewriteInPlace(FileDescriptor& file, std::string_view bytes)
+// Where no new file can be made: the new bytes go over the old ones first and
+// only then is the file cut to their length, so a failed or killed write never
+// leaves it shorter than the old content nor empty.
+void rewriteInPlace(FileDescriptor& file, std::string_view bytes, const WriteFault& fault)
 {
-    if (::ftruncate(file.get(), 0) != 0)
+    if (::lseek(file.get(), 0, SEEK_SET) != 0)
         fail(errno);
-    writeAll(file.get(), bytes);
+    writeAll(file.get(), bytes, fault);
+    if (::ftruncate(file.get(), static_cast<off_t>(bytes.size())) != 0)
+        fail(errno);
     syncToDisk(file.get());
     closeOrFail(file);
 }
@@ -232,8 +264,17 @@ void InputFile::close()
     closeOrFail(file_);
 }
 
+void SetWriteFaultHook(WriteFaultHook hook)
+{
+    writeFaultHook() = std::move(hook);
+    writesSinceHook() = 0;
+}
+
 void WriteWholeFile(const std::string& path, std::string_view bytes)
 {
+    const WriteFault fault = faultFor(path);
+    if (fault.error != 0)
+        fail(fault.error);
     struct stat info {};
     const bool exists = regularFileAt(path, info);
     // A link is followed: the file it names gets the new content.
@@ -250,13 +291,18 @@ void WriteWholeFile(const std::string& path, std::string_view bytes)
     if (!temporary.file.isOpen()) {
         const int error = temporary.errorNumber;
         if (exists && (error == EACCES || error == EPERM))
-            return rewriteInPlace(old, bytes);
+            return rewriteInPlace(old, bytes, fault);
         fail(error);
     }
     RemoveUnlessKept cleanup(temporary.path);
     if (exists && ::fchmod(temporary.file.get(), info.st_mode & 07777) != 0)
         fail(errno);
-    writeAll(temporary.file.get(), bytes);
+    try {
+        writeAll(temporary.file.get(), bytes, fault);
+    } catch (const WriteKilled&) {
+        cleanup.keep();  // a killed write leaves its temporary file behind
+        throw;
+    }
     syncToDisk(temporary.file.get());
     closeOrFail(temporary.file);
     if (::rename(temporary.path.c_str(), target.c_str()) != 0)

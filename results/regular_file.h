@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <sys/stat.h>
@@ -36,5 +37,19 @@ private:
 // leaves the old file as it was. Where the folder may not be written but the
 // file may, the file is rewritten in place instead.
 void WriteWholeFile(const std::string& path, std::string_view bytes);
+
+// For tests: every write of a result file (ours, a kept file, vinkora.dat,
+// vinkora.bst) asks this hook first, with the path and its number in the run
+// of writes since the hook was set (1, 2, ...). It may throw anything, which
+// stands for a kill before that write: nothing of it happens. Otherwise it
+// says how the write goes. An empty hook removes it.
+struct WriteFault {
+    int error = 0;             // errno (ENOSPC, EACCES, EIO): fails before any byte is written
+    bool shortWrite = false;   // half the bytes reach the file, then it fails with ENOSPC
+    bool killHalfway = false;  // half the bytes reach the file, then WriteKilled is thrown
+};
+struct WriteKilled {};
+using WriteFaultHook = std::function<WriteFault(const std::string& path, int writeNumber)>;
+void SetWriteFaultHook(WriteFaultHook hook);
 
 }  // namespace vinkora

@@ -1,0 +1,131 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "board/ports.h"
+#include "results/best_five.h"
+#include "results/results_lock.h"
+
+// The one owner of the game's won results: from the board's win to the bytes.
+//
+// The life of one result:
+//  1. The board wins and calls saveLastResult(points, seconds). The result
+//     gets its identity here, 64 random bits, which it keeps to the end.
+//     Under the folder's lock our file ".vinkora.results" is written with the
+//     result added to its waiting list and the change on its way announced,
+//     then vinkora.dat ("<points> <seconds>\r\n", as ever), then our file
+//     with the change done. Whatever could not be written waits here, in
+//     memory, and the next write tries again; the I/O error is reported once
+//     the result is kept.
+//  2. A best-five window is made and calls offer(): vinkora.dat and
+//     vinkora.bst are read into the variables and ranked as the original
+//     window does. The window of a win offers that win's result, any other
+//     window the earliest waiting result that beats row 5. The window keeps
+//     only the Offer it got; nothing is written, so the close box costs
+//     nothing: the result keeps waiting.
+//  3. "Gerai" calls save(offer, name): under the lock the offered result is
+//     sorted into the table as it stands now, under the name, and written to
+//     vinkora.bst; our file records the save by the result's identity, drops
+//     what can no longer beat row 5 and names the vinkora.dat that goes with
+//     what still waits (its most recent result, or empty). Only a save that
+//     our file recorded keeps a window from saving the result it offers: a
+//     result our file does not know is saved as the original window would.
+//  4. At the close main calls flush(): what still waits in memory goes to
+//     the files, or, with the lock held too long, to a file of its own beside
+//     them, taken in at the next opening.
+//
+// Our file is JSON with a "version" key. A change is written there before
+// the files it touches, so that a killed save is completed at the next
+// opening, never repeated. vinkora.dat and vinkora.bst keep their bytes; a
+// folder without our file works as it always did, and a folder where no
+// file can be made beside the results keeps none of ours.
+//
+// Single thread: every call runs on the thread that made the owner.
+namespace vinkora {
+
+inline constexpr const char* kOurResultsFile = ".vinkora.results";
+
+using ResultId = std::uint64_t;
+
+// What one window's loading offered, for its "Gerai".
+struct Offer {
+    ResultId id = 0;          // 0: nothing is offered
+    std::int32_t points = 0;  // the offered figures, as ranked
+    std::int32_t seconds = 0;
+    bool takenIn = false;     // it beats row 5 and stands at row NewRank
+    bool complete = false;    // both files were read whole
+    BestFiveTable tableRead;  // the table as read, before the result went in
+};
+
+class WonResults final : public WinActions {
+public:
+    explicit WonResults(std::chrono::milliseconds patience = ResultsLock::kPatience);
+    ~WonResults() override;
+    WonResults(const WonResults&) = delete;
+    WonResults& operator=(const WonResults&) = delete;
+
+    // What the windows add to the win: the best-five window, and how a
+    // failure of the win's write is reported without ending the win. With no
+    // report, saveLastResult throws once the result is kept.
+    struct WindowHooks {
+        std::function<void()> showBestFive;
+        std::function<void(const std::exception&)> report;
+    };
+    void setWindowHooks(WindowHooks hooks);
+
+    // The board's win port.
+    void saveLastResult(std::int32_t points, std::int32_t seconds) override;
+    void showBestFive() override;
+
+    // The best-five window's variables, shared by all its windows for the run.
+    BestFiveVariables& variables() { return v_; }
+
+    // A window's loading: reads both files into the variables, ranks, and
+    // takes the offered result into the table when it beats row 5. Never
+    // waits for the lock. The first failing read throws EInOutError; the
+    // variables keep what was read before it, and the offer stays empty.
+    Offer offer();
+
+    // "Gerai" with the typed name (file bytes). With no result waiting in
+    // the variables, nothing. Throws EInOutError; what could not be written
+    // keeps waiting here and the next write tries again.
+    void save(const Offer& offer, const std::string& nameBytes);
+
+    // "Panaikinti penketuką": every row "nežinomas" with 0 and 0, set before
+    // anything can fail, then written. Throws EInOutError.
+    void reset();
+
+    // At the close, after the event loop: nothing waiting here is dropped.
+    // Throws EInOutError only when a result could be kept nowhere.
+    void flush();
+
+    // Results waiting in memory, for want of a file that could take them.
+    std::size_t waitingInMemory() const { return memory_.size(); }
+
+    struct Waiting {
+        ResultId id = 0;
+        std::int32_t points = 0;
+        std::int32_t seconds = 0;
+        friend bool operator==(const Waiting&, const Waiting&) = default;
+    };
+
+private:
+    BestFiveVariables v_;
+    std::chrono::milliseconds patience_;
+    WindowHooks hooks_;
+    std::vector<Waiting> memory_;          // won here, not yet in a file
+    std::vector<ResultId> savedInMemory_;  // saved here, not yet recorded by our file
+    std::optional<ResultId> justWon_;      // the next window offers this one
+};
+
+// The test hook through which every write of a result file goes is
+// SetWriteFaultHook in results/regular_file.h.
+
+}  // namespace vinkora
