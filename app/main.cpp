@@ -8,6 +8,8 @@
 #include "board/deal.h"
 #include "board/game_state.h"
 #include "board/time_seeded_random.h"
+#include "results/won_results.h"
+#include "ui/toolkit/error_handler.h"
 #include "ui/toolkit/zoom.h"
 #include "ui/toolkit/zoom_memory.h"
 #include "ui/windows/about_window.h"
@@ -52,16 +54,24 @@ int main(int argc, char** argv)
     zoom.setFactor(std::min(RememberedZoom(), zoom.largest()));
     QObject::connect(&zoom, &Zoom::changed, [](int factor) { RememberZoom(factor); });
 
-    TForm1 Form1(state, {random});  // its creation deals the first game
+    // Every won result of the run, from the board's win to the files; it
+    // outlives the windows, and what still waits in memory is kept after
+    // the event loop.
+    WonResults results;
+    TForm1 Form1(state, {random, results});  // its creation deals the first game
     // The three dialogs are built once, hidden, and never shown: the menu and
     // a win build fresh ones. The best-five window is built for what its
     // creation does, reading both result files, so that a missing or broken
     // one is reported at start-up; the help and about windows keep the
     // start-up as it always was, one window after the other.
-    TOKRightDlg OKRightDlg(Form1.bestFive(), &Form1);
+    TOKRightDlg OKRightDlg(results, &Form1);
     TOKBottomDlg OKBottomDlg(&Form1);
     TOKBottomDlg1 OKBottomDlg1(&Form1);
 
     Form1.show();
-    return QApplication::exec();
+    const int exitCode = QApplication::exec();
+    // Nothing waiting is dropped without a word: a result that could be kept
+    // nowhere is told in the I/O error's box.
+    guarded([&] { results.flush(); });
+    return exitCode;
 }

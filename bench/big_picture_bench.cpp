@@ -66,7 +66,8 @@ int run(std::int64_t launchedNs, int newGames, char* program)
     TimeSeededRandom random;
     GameState state;
     state.CardBackFile = std::string(kCardBackFile);
-    TForm1 form(state, {random});
+    WonResults results;
+    TForm1 form(state, {random, results});
     FirstPaint firstPaint;
     form.centralWidget()->installEventFilter(&firstPaint);
     form.show();

@@ -39,7 +39,8 @@ int main(int argc, char** argv)
     TimeSeededRandom random(20261222);
     GameState state;
     state.CardBackFile = std::string(kCardBackFile);
-    TForm1 form(state, {random});
+    WonResults results;
+    TForm1 form(state, {random, results});
     for (int cell = 1; cell <= kCellCount; ++cell)
         form.Image(cell)->loadPicture(state.Board[static_cast<std::size_t>(cell)]);
     form.show();

@@ -3,12 +3,9 @@
 
 #include <array>
 #include <cstdint>
-#include <optional>
 #include <string>
-#include <vector>
 
 #include "results/result_row.h"
-#include "results/results_ledger.h"
 
 // The best-five rules on plain values: ranking a waiting result, taking it
 // into the table, naming its row, the reset. The window only shows them.
@@ -22,18 +19,6 @@ struct BestFiveVariables {
     std::int32_t LastScore = 0;
     std::int32_t LastTime = 0;
     std::int32_t NewRank = 0;  // 1 to 5: the waiting result's row; 6: it stays out
-    // This run's won results that no file could keep (the folder's lock held
-    // too long, or neither vinkora.dat nor our file writable), offered from
-    // here until one can; ids of their own, counted here.
-    std::vector<WonResult> KeptInMemory;
-    ResultId NextMemoryId = 1;
-    // The result that this game has just won: the window its win opens
-    // offers it, whatever else waits.
-    struct OwnResult {
-        ResultId id = 0;
-        bool inMemory = false;
-    };
-    std::optional<OwnResult> JustWon;
 };
 
 inline constexpr std::int32_t kOutOfTable = kRowCount + 1;

@@ -1,7 +1,467 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "results/won_results.h"
 
+#include <QByteArray>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRandomGenerator>
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+
+#include "results/in_out_error.h"
+#include "results/regular_file.h"
+#include "results/result_files.h"
+#include "results/result_text.h"
+
 namespace vinkora {
+
+namespace {
+
+using Waiting = WonResults::Waiting;
+
+constexpr int kVersion = 1;
+// Enough to tell a save from a result still waiting for as long as a window
+// may hold its offer; the list only bounds the file.
+constexpr std::size_t kSavesRemembered = 1000;
+// Far past any folder's results (some forty bytes each); only a stray file
+// of gigabytes is not read whole.
+constexpr std::size_t kLargestOurFile = std::size_t{256} << 20;
+constexpr const char* kKeptPrefix = ".vinkora.kept.";
+
+// A change on its way: written to our file before the files it touches, so
+// that the next opening completes it where a kill cut it short.
+struct Change {
+    std::string lastResultBefore;
+    std::string lastResultAfter;
+    std::optional<std::string> tableBefore;  // none when it could not be read
+    std::optional<std::string> tableAfter;   // none when the change writes no table
+};
+
+// What our file says.
+struct OurFile {
+    std::vector<Waiting> waiting;  // in the order the games were won
+    std::vector<ResultId> saved;   // the most recent saves, oldest first
+    std::string lastResult;        // the vinkora.dat that goes with this
+    std::optional<Change> change;
+};
+
+ResultId newId()
+{
+    ResultId id = 0;
+    while (id == 0)
+        id = QRandomGenerator::system()->generate64();
+    return id;
+}
+
+bool contains(const std::vector<Waiting>& list, ResultId id)
+{
+    return std::any_of(list.begin(), list.end(), [id](const Waiting& w) { return w.id == id; });
+}
+
+bool contains(const std::vector<ResultId>& list, ResultId id)
+{
+    return std::find(list.begin(), list.end(), id) != list.end();
+}
+
+std::string lastResultFor(const std::vector<Waiting>& waiting)
+{
+    return waiting.empty() ? std::string() : LastResultBytes(waiting.back().points, waiting.back().seconds);
+}
+
+// ---- Bytes of the files ----
+
+std::optional<std::string> readWhole(const char* path, std::size_t largest)
+{
+    try {
+        InputFile file(path);
+        std::string bytes;
+        char buffer[4096];
+        while (const std::size_t count = file.read(buffer, sizeof buffer)) {
+            bytes.append(buffer, count);
+            if (bytes.size() > largest)
+                return std::nullopt;
+        }
+        file.close();
+        return bytes;
+    } catch (const EInOutError&) {
+        return std::nullopt;
+    }
+}
+
+std::optional<std::string> readResultFile(const char* path)
+{
+    return readWhole(path, TextReader::kMostBytesRead);
+}
+
+std::optional<BestFiveTable> tableOf(const std::optional<std::string>& bytes)
+{
+    if (!bytes)
+        return std::nullopt;
+    try {
+        BestFiveTable table;
+        MemorySource source(*bytes);
+        TextReader text(source);
+        ReadBestFiveFrom(text, [&](int index, const ResultRow& row) { table[static_cast<std::size_t>(index)] = row; });
+        return table;
+    } catch (const EInOutError&) {
+        return std::nullopt;
+    }
+}
+
+// The result vinkora.dat's bytes hold; none where none waits.
+std::optional<Waiting> resultIn(const std::string& lastResult)
+{
+    std::int32_t points = 0;
+    std::int32_t seconds = 0;
+    try {
+        MemorySource source(lastResult);
+        TextReader text(source);
+        ReadLastResultFrom(text, points, seconds);
+    } catch (const EInOutError&) {
+        return std::nullopt;
+    }
+    if (points < 1)
+        return std::nullopt;
+    return Waiting{0, points, seconds};
+}
+
+// ---- Our file as JSON ----
+
+QString bytesText(const std::string& bytes)
+{
+    return QString::fromLatin1(QByteArray::fromStdString(bytes).toBase64());
+}
+
+std::optional<std::string> textBytes(const QJsonValue& value)
+{
+    if (!value.isString())
+        return std::nullopt;
+    const QByteArray::FromBase64Result decoded =
+        QByteArray::fromBase64Encoding(value.toString().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded)
+        return std::nullopt;
+    return decoded.decoded.toStdString();
+}
+
+QString idText(ResultId id)
+{
+    return QString::number(id);
+}
+
+std::optional<ResultId> idOf(const QJsonValue& value)
+{
+    bool ok = false;
+    const ResultId id = value.toString().toULongLong(&ok);
+    if (!ok || id == 0)
+        return std::nullopt;
+    return id;
+}
+
+QJsonArray waitingJson(const std::vector<Waiting>& waiting)
+{
+    QJsonArray list;
+    for (const Waiting& w : waiting)
+        list.append(QJsonObject{{"id", idText(w.id)}, {"points", w.points}, {"seconds", w.seconds}});
+    return list;
+}
+
+std::optional<std::vector<Waiting>> waitingOf(const QJsonValue& value)
+{
+    if (!value.isArray())
+        return std::nullopt;
+    std::vector<Waiting> waiting;
+    for (const QJsonValue& entry : value.toArray()) {
+        const QJsonObject o = entry.toObject();
+        const std::optional<ResultId> id = idOf(o.value("id"));
+        if (!id || !o.value("points").isDouble() || !o.value("seconds").isDouble())
+            return std::nullopt;
+        if (!contains(waiting, *id))
+            waiting.push_back({*id, o.value("points").toInt(), o.value("seconds").toInt()});
+    }
+    return waiting;
+}
+
+// Which folder our file was written in: a copy from another folder is not
+// believed, as its results were never won here.
+QString folderIdentity()
+{
+    struct stat info {};
+    if (::stat(".", &info) != 0)
+        return {};
+    return QString::number(info.st_dev) + ":" + QString::number(info.st_ino);
+}
+
+std::string ourFileBytes(const OurFile& ours)
+{
+    QJsonArray saved;
+    for (const ResultId id : ours.saved)
+        saved.append(idText(id));
+    QJsonObject o{{"version", kVersion},
+                  {"folder", folderIdentity()},
+                  {"waiting", waitingJson(ours.waiting)},
+                  {"saved", saved},
+                  {"lastResult", bytesText(ours.lastResult)}};
+    if (ours.change) {
+        const Change& c = *ours.change;
+        QJsonObject change{{"lastResultBefore", bytesText(c.lastResultBefore)},
+                           {"lastResultAfter", bytesText(c.lastResultAfter)}};
+        if (c.tableBefore)
+            change.insert("tableBefore", bytesText(*c.tableBefore));
+        if (c.tableAfter)
+            change.insert("tableAfter", bytesText(*c.tableAfter));
+        o.insert("change", change);
+    }
+    return QJsonDocument(o).toJson(QJsonDocument::Compact).toStdString() + "\n";
+}
+
+std::optional<QJsonObject> ourJson(const std::optional<std::string>& bytes)
+{
+    if (!bytes)
+        return std::nullopt;
+    const QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromStdString(*bytes));
+    if (!document.isObject() || document.object().value("version").toInt() != kVersion)
+        return std::nullopt;
+    return document.object();
+}
+
+std::optional<OurFile> parseOurFile(const std::optional<std::string>& bytes)
+{
+    const std::optional<QJsonObject> o = ourJson(bytes);
+    if (!o || o->value("folder").toString() != folderIdentity())
+        return std::nullopt;
+    OurFile ours;
+    const auto waiting = waitingOf(o->value("waiting"));
+    const auto lastResult = textBytes(o->value("lastResult"));
+    if (!waiting || !lastResult || !o->value("saved").isArray())
+        return std::nullopt;
+    ours.waiting = *waiting;
+    ours.lastResult = *lastResult;
+    for (const QJsonValue& id : o->value("saved").toArray())
+        if (const auto saved = idOf(id))
+            ours.saved.push_back(*saved);
+    if (o->contains("change")) {
+        const QJsonObject c = o->value("change").toObject();
+        const auto before = textBytes(c.value("lastResultBefore"));
+        const auto after = textBytes(c.value("lastResultAfter"));
+        if (!before || !after)
+            return std::nullopt;
+        ours.change = Change{*before, *after, textBytes(c.value("tableBefore")), textBytes(c.value("tableAfter"))};
+    }
+    return ours;
+}
+
+// ---- The folder as one operation finds it ----
+
+struct Folder {
+    std::optional<OurFile> disk;  // our file as read: none when missing or not ours
+    OurFile now;                  // with every result it must carry taken in
+    std::optional<std::string> lastResult;
+    std::optional<std::string> table;
+    std::vector<std::string> keptFiles;  // taken in; removed once our file holds them
+    // vinkora.dat's result that our file did not know, taken in here.
+    std::optional<std::string> adoptedFrom;
+    ResultId adoptedId = 0;
+};
+
+std::vector<std::string> keptFileNames()
+{
+    std::vector<std::string> names;
+    DIR* folder = ::opendir(".");
+    if (folder == nullptr)
+        return names;
+    // readdir shares nothing between streams, and this one is ours alone.
+    while (const dirent* entry = ::readdir(folder)) {  // NOLINT(concurrency-mt-unsafe)
+        const std::string name = entry->d_name;
+        if (name.starts_with(kKeptPrefix) && name.size() == std::string_view(kKeptPrefix).size() + 16)
+            names.push_back(name);
+    }
+    ::closedir(folder);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+void takeIn(OurFile& ours, const Waiting& result)
+{
+    if (!contains(ours.waiting, result.id) && !contains(ours.saved, result.id))
+        ours.waiting.push_back(result);
+}
+
+// Reads the folder; `locked`: under the lock, where a change on its way is
+// completed first and kept files are taken in. Throws only when completing
+// a change fails.
+Folder readFolder(const std::vector<Waiting>& memory, bool locked)
+{
+    Folder f;
+    f.disk = parseOurFile(readWhole(kOurResultsFile, kLargestOurFile));
+    f.lastResult = readResultFile(kLastResultFile);
+    f.table = readResultFile(kBestFiveFile);
+    if (f.disk)
+        f.now = *f.disk;
+    if (f.now.change) {
+        const Change change = *std::exchange(f.now.change, std::nullopt);
+        // A table or vinkora.dat that somebody else wrote since is left as it is.
+        if (change.tableAfter && (f.table == change.tableBefore || f.table == change.tableAfter)) {
+            if (locked && f.table != change.tableAfter)
+                WriteWholeFile(kBestFiveFile, *change.tableAfter);
+            f.table = change.tableAfter;
+        }
+        if (f.lastResult == change.lastResultBefore || f.lastResult == change.lastResultAfter) {
+            if (locked && f.lastResult != change.lastResultAfter)
+                WriteWholeFile(kLastResultFile, change.lastResultAfter);
+            f.lastResult = change.lastResultAfter;
+        }
+        f.now.lastResult = change.lastResultAfter;
+    }
+    if (locked) {
+        for (const std::string& name : keptFileNames()) {
+            const std::optional<QJsonObject> o = ourJson(readWhole(name.c_str(), kLargestOurFile));
+            if (const auto kept = o ? waitingOf(o->value("waiting")) : std::nullopt) {
+                for (const Waiting& w : *kept)
+                    takeIn(f.now, w);
+                f.keptFiles.push_back(name);
+            }
+        }
+    }
+    // vinkora.dat as somebody else left it. Emptied: its result, our most
+    // recent, was taken into that program's table. Another result: that
+    // program's win, which waits beside ours, won before this run's results
+    // in memory. Ours that could not be written to our file is not taken for
+    // another's.
+    if (f.lastResult && *f.lastResult != f.now.lastResult) {
+        auto& waiting = f.now.waiting;
+        const auto wroteIt = [&](const Waiting& w) { return LastResultBytes(w.points, w.seconds) == *f.lastResult; };
+        if (f.lastResult->empty() && !waiting.empty() && lastResultFor(waiting) == f.now.lastResult)
+            waiting.pop_back();
+        else if (std::none_of(memory.begin(), memory.end(), wroteIt))
+            if (std::optional<Waiting> adopted = resultIn(*f.lastResult)) {
+                adopted->id = newId();
+                waiting.push_back(*adopted);
+                f.adoptedFrom = *f.lastResult;
+                f.adoptedId = adopted->id;
+            }
+        f.now.lastResult = *f.lastResult;
+    }
+    for (const Waiting& w : memory)
+        takeIn(f.now, w);
+    return f;
+}
+
+// Results that can no longer beat row 5 leave the waiting list; the most
+// recent stays, as vinkora.dat holds it.
+void dropWhatCannotEnter(std::vector<Waiting>& waiting, const std::optional<BestFiveTable>& table)
+{
+    if (!table || waiting.empty())
+        return;
+    const Waiting mostRecent = waiting.back();
+    std::erase_if(waiting, [&](const Waiting& w) { return !(w.points > 0 && w.points > table->back().points); });
+    if (!contains(waiting, mostRecent.id))
+        waiting.push_back(mostRecent);
+}
+
+bool noFileCanBeMadeHere(const EInOutError& error)
+{
+    return error.code() == InOutCodeOf(EACCES) || error.code() == InOutCodeOf(EROFS);
+}
+
+bool somethingAt(const char* path)
+{
+    struct stat info {};
+    return ::lstat(path, &info) == 0;
+}
+
+bool isRegularFile(const char* path)
+{
+    struct stat info {};
+    return ::stat(path, &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// The one way to the files: `next` (the folder's results as the operation
+// leaves them) and the table, when it writes one, go to our file with the
+// change announced, then vinkora.bst, vinkora.dat, and our file with the
+// change done. Until our file holds them, this run's results wait in memory.
+struct Commit {
+    Folder& folder;
+    OurFile next;
+    std::optional<BestFiveTable> table;
+    // A win writes vinkora.dat whatever stands there, as the original game
+    // does; the rest leave one alone that cannot be read, as its own
+    // opening has told.
+    bool win = false;
+};
+
+void commitTo(Commit c, std::vector<Waiting>& memory)
+{
+    Folder& f = c.folder;
+    OurFile& next = c.next;
+    dropWhatCannotEnter(next.waiting, c.table ? c.table : tableOf(f.table));
+    while (next.saved.size() > kSavesRemembered)
+        next.saved.erase(next.saved.begin());
+    const std::string lastResult = lastResultFor(next.waiting);
+    const std::optional<std::string> table = c.table ? std::optional(BestFiveBytes(*c.table)) : std::nullopt;
+    next.lastResult = lastResult;
+    OurFile announced = next;
+    announced.change = Change{f.lastResult.value_or(""), lastResult, f.table, table};
+
+    bool ours = true;
+    const bool oursIsAFile = isRegularFile(kOurResultsFile);
+    try {
+        WriteWholeFile(kOurResultsFile, ourFileBytes(announced));
+    } catch (const EInOutError& error) {
+        // What memory held stays there, with what this change added.
+        std::vector<Waiting> keep;
+        for (const Waiting& w : next.waiting)
+            if (w.id != f.adoptedId && !(f.disk && contains(f.disk->waiting, w.id)))
+                keep.push_back(w);
+        memory = keep;
+        // A folder where no file of ours can be made, or something else in
+        // its place: the two result files alone, as ever. Anything else stops
+        // here, before either is touched.
+        if (oursIsAFile || !noFileCanBeMadeHere(error))
+            throw;
+        ours = false;
+    }
+    if (ours) {
+        memory.clear();
+        for (const std::string& name : f.keptFiles)
+            ::unlink(name.c_str());
+    }
+    if (table && f.table != table) {
+        try {
+            WriteWholeFile(kBestFiveFile, *table);
+        } catch (const EInOutError&) {
+            // The table as it was: nothing of the change is done, and our
+            // file says so again, or else completes it at the next opening.
+            if (ours) {
+                try {
+                    WriteWholeFile(kOurResultsFile, ourFileBytes(f.now));
+                } catch (const EInOutError&) {
+                }
+            }
+            throw;
+        }
+    }
+    if (f.lastResult != lastResult && (c.win || f.lastResult || !somethingAt(kLastResultFile))) {
+        WriteWholeFile(kLastResultFile, lastResult);
+        // What vinkora.dat now holds needs memory no more.
+        if (!ours && !memory.empty() && !next.waiting.empty() && memory.back().id == next.waiting.back().id)
+            memory.pop_back();
+    }
+    if (ours) {
+        try {
+            WriteWholeFile(kOurResultsFile, ourFileBytes(next));
+        } catch (const EInOutError&) {
+            // The announced change is done already: the next opening finds it so.
+        }
+    }
+}
+
+}  // namespace
 
 WonResults::WonResults(std::chrono::milliseconds patience) : patience_(patience) {}
 WonResults::~WonResults() = default;
@@ -11,7 +471,30 @@ void WonResults::setWindowHooks(WindowHooks hooks)
     hooks_ = std::move(hooks);
 }
 
-void WonResults::saveLastResult(std::int32_t, std::int32_t) {}
+void WonResults::saveLastResult(std::int32_t points, std::int32_t seconds)
+{
+    const Waiting result{newId(), points, seconds};
+    justWon_ = result.id;
+    memory_.push_back(result);
+    try {
+        std::optional<ResultsLock> lock;
+        try {
+            lock.emplace(patience_);
+        } catch (const EInOutError& error) {
+            // Another game keeps the files: offered from memory, and kept in
+            // the files at the next write.
+            if (error.code() == ResultsLock::kHeldElsewhere)
+                return;
+            throw;
+        }
+        Folder folder = readFolder(memory_, true);
+        commitTo({folder, folder.now, std::nullopt, true}, memory_);
+    } catch (const EInOutError& error) {
+        if (!hooks_.report)
+            throw;
+        hooks_.report(error);
+    }
+}
 
 void WonResults::showBestFive()
 {
@@ -21,13 +504,141 @@ void WonResults::showBestFive()
 
 Offer WonResults::offer()
 {
-    return {};
+    Offer offer;
+    // Where the lock is free this moment, a change left on its way, kept
+    // files, results in memory and vinkora.dat's own result go to our file
+    // first; what fails keeps waiting where it was.
+    try {
+        const ResultsLock lock(std::chrono::milliseconds(0));
+        Folder locked = readFolder(memory_, true);
+        const bool news = locked.disk ? locked.disk->change || !locked.keptFiles.empty() ||
+                                            ourFileBytes(*locked.disk) != ourFileBytes(locked.now)
+                                      : !locked.now.waiting.empty();
+        if (news)
+            commitTo({locked, locked.now, std::nullopt}, memory_);
+    } catch (const EInOutError&) {
+    }
+    const Folder folder = readFolder(memory_, false);
+    const std::vector<Waiting>& candidates = folder.now.waiting;
+    try {
+        ReadLastResult(kLastResultFile, v_.LastScore, v_.LastTime);
+    } catch (const EInOutError&) {
+        // A result kept elsewhere is offered all the same.
+        if (candidates.empty())
+            throw;
+        v_.LastScore = candidates.back().points;
+        v_.LastTime = candidates.back().seconds;
+    }
+    std::vector<ResultRow> rows;
+    const auto rank = [&] {
+        StartRanking(v_);
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            CountRow(v_, static_cast<int>(i), rows[i]);
+    };
+    try {
+        ReadBestFive(kBestFiveFile, [&rows](int, const ResultRow& row) { rows.push_back(row); });
+    } catch (const EInOutError&) {
+        rank();
+        throw;
+    }
+    std::copy(rows.begin(), rows.end(), offer.tableRead.begin());
+    offer.complete = true;
+
+    // The window of a win offers that win's result while it waits; any other
+    // the earliest won that beats row 5, else the most recent.
+    const ResultId own = std::exchange(justWon_, std::nullopt).value_or(0);
+    const Waiting* offered = nullptr;
+    for (const Waiting& w : candidates)
+        if (w.id == own)
+            offered = &w;
+    for (const Waiting& w : candidates)
+        if (offered == nullptr && w.points > 0 && w.points > offer.tableRead.back().points)
+            offered = &w;
+    if (offered == nullptr && !candidates.empty())
+        offered = &candidates.back();
+    if (offered != nullptr) {
+        v_.LastScore = offered->points;
+        v_.LastTime = offered->seconds;
+        offer.id = offered->id;
+        offer.points = offered->points;
+        offer.seconds = offered->seconds;
+        if (offered->id == folder.adoptedId)
+            offer.lastResultRead = *folder.adoptedFrom;
+    }
+    rank();
+    if (ResultEnters(v_)) {
+        TakeInWaitingResult(v_);
+        offer.takenIn = true;
+    }
+    return offer;
 }
 
-void WonResults::save(const Offer&, const std::string&) {}
+void WonResults::save(const Offer& offer, const std::string& nameBytes)
+{
+    if (v_.LastScore <= 0)
+        return;
+    ResultsLock lock(patience_);
+    NameNewRow(v_, nameBytes);
+    Folder folder = readFolder(memory_, true);
+    OurFile next = folder.now;
+    if (!offer.complete) {
+        commitTo({folder, next, v_.Rows}, memory_);  // the table the window shows
+        return;
+    }
+    const std::optional<BestFiveTable> current = tableOf(folder.table);
+    if (!offer.takenIn) {
+        // The result stays out: the table goes back as this window read it,
+        // or as another game has written it since.
+        if (current && *current != offer.tableRead)
+            v_.Rows = *current;
+        commitTo({folder, next, v_.Rows}, memory_);
+        return;
+    }
+    BestFiveTable table = current.value_or(offer.tableRead);
+    v_.Rows = table;  // unless it enters below
+    ResultId id = offer.id;
+    if (contains(next.saved, id))
+        return;  // another window saved it
+    if (!contains(next.waiting, id) && !offer.lastResultRead.empty() && folder.adoptedFrom == offer.lastResultRead)
+        id = folder.adoptedId;  // known from vinkora.dat alone, as this opening knows it too
+    // Saved whether or not our file knows it: only a recorded save stops it.
+    InsertResult(table, {nameBytes, offer.points, offer.seconds});
+    std::erase_if(next.waiting, [&](const Waiting& w) { return w.id == id || w.id == offer.id; });
+    next.saved.push_back(offer.id);
+    if (id != offer.id)
+        next.saved.push_back(id);
+    commitTo({folder, next, table}, memory_);
+    v_.Rows = table;
+}
 
-void WonResults::reset() {}
+void WonResults::reset()
+{
+    ResetRows(v_);
+    ResultsLock lock(patience_);
+    Folder folder = readFolder(memory_, true);
+    commitTo({folder, folder.now, v_.Rows}, memory_);
+}
 
-void WonResults::flush() {}
+void WonResults::flush()
+{
+    if (memory_.empty())
+        return;
+    try {
+        ResultsLock lock(patience_);
+        Folder folder = readFolder(memory_, true);
+        commitTo({folder, folder.now, std::nullopt}, memory_);
+    } catch (const EInOutError&) {
+        // Kept below, in a file of its own.
+    }
+    if (memory_.empty())
+        return;
+    // A name no other game takes, written without the lock; the next
+    // opening under the lock takes it in.
+    char name[64];
+    std::snprintf(name, sizeof name, "%s%016llx", kKeptPrefix, static_cast<unsigned long long>(newId()));
+    const QJsonObject kept{{"version", kVersion}, {"waiting", waitingJson(memory_)}};
+    WriteWholeFile(name, QJsonDocument(kept).toJson(QJsonDocument::Compact).toStdString() + "\n");
+    memory_.clear();
+}
 
 }  // namespace vinkora

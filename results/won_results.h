@@ -62,6 +62,9 @@ struct Offer {
     bool takenIn = false;     // it beats row 5 and stands at row NewRank
     bool complete = false;    // both files were read whole
     BestFiveTable tableRead;  // the table as read, before the result went in
+    // vinkora.dat's bytes, for a result known from them alone (no file of
+    // ours knew it): "Gerai" saves the one those bytes still hold.
+    std::string lastResultRead;
 };
 
 class WonResults final : public WinActions {
@@ -120,9 +123,8 @@ private:
     BestFiveVariables v_;
     std::chrono::milliseconds patience_;
     WindowHooks hooks_;
-    std::vector<Waiting> memory_;          // won here, not yet in a file
-    std::vector<ResultId> savedInMemory_;  // saved here, not yet recorded by our file
-    std::optional<ResultId> justWon_;      // the next window offers this one
+    std::vector<Waiting> memory_;      // won here, not yet in a file
+    std::optional<ResultId> justWon_;  // the next window offers this one
 };
 
 // The test hook through which every write of a result file goes is

@@ -80,7 +80,7 @@ void ResultsOracle::won(Game game, std::int32_t score, std::int32_t seconds, boo
     results_.push_back(r);
 }
 
-void ResultsOracle::offered(Game game, const Offer& offer)
+void ResultsOracle::offered(Game game, const WindowOffer& offer)
 {
     windows_[game] = offer;
     if (offer.failure != "no error")
@@ -110,7 +110,7 @@ void ResultsOracle::lostWithGame(Game game)
             r.excused = true;
 }
 
-void ResultsOracle::pressed(Game game, const std::string& name, const Offer& offer, const std::string& failure)
+void ResultsOracle::pressed(Game game, const std::string& name, const WindowOffer& offer, const std::string& failure)
 {
     windows_.erase(game);
     if (failure != "no error")
@@ -268,7 +268,7 @@ std::string SaveEveryOfferAndAccount(ResultsOracle& oracle, int firstGame, std::
     for (int round = 0; round < kMostWindows; ++round) {
         Player last;
         const int game = firstGame + round;
-        const Offer offer = last.openWindow();
+        const WindowOffer offer = last.openWindow();
         oracle.offered(game, offer);
         log.push_back("a last window offers " + figuresText(offer.score, offer.seconds) +
                       (offer.enters ? " (enters)" : "") +

@@ -51,7 +51,7 @@ public:
     // it was killed or another program won it, and it may or may not exist.
     void won(Game game, std::int32_t score, std::int32_t seconds, bool sure);
     // A window of `game` opened and offers this.
-    void offered(Game game, const Offer& offer);
+    void offered(Game game, const WindowOffer& offer);
     void windowClosed(Game game);
     // A step of `game` failed or met a fault: it may keep what it holds in memory.
     void faulted(Game game);
@@ -59,7 +59,7 @@ public:
     // only its memory held may be gone.
     void lostWithGame(Game game);
     // "Gerai" under a name nobody used before, in a window that offered `offer`.
-    void pressed(Game game, const std::string& name, const Offer& offer, const std::string& failure);
+    void pressed(Game game, const std::string& name, const WindowOffer& offer, const std::string& failure);
     // "Panaikinti penketuką"; with its failure.
     void reset(const std::string& failure);
     // Our own file was deleted, cut, garbled or replaced.
@@ -95,7 +95,7 @@ private:
     std::map<std::string, Press> presses_;
     std::map<Figures, int> excusedDoubles_;
     std::map<Figures, int> otherTookIn_;
-    std::map<Game, Offer> windows_;
+    std::map<Game, WindowOffer> windows_;
     std::set<Game> faultedGames_;
     std::set<std::string> startNames_;
     bool resetSince_ = false;

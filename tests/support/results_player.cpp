@@ -1,43 +1,50 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/results_player.h"
 
-#include "results/best_five.h"
-#include "results/best_five_files.h"
+#include <exception>
+
+#include "results/in_out_error.h"
+#include "results/won_results.h"
 #include "support/results_rig.h"
 
 namespace vinkora::testing {
 
 struct Player::Game {
-    std::chrono::milliseconds patience;
-    BestFiveVariables v;
-    BestFiveLoading loading;
+    explicit Game(std::chrono::milliseconds patience) : results(patience)
+    {
+        results.setWindowHooks({{}, [this](const std::exception& error) {
+                                    const auto* io = dynamic_cast<const EInOutError*>(&error);
+                                    reported = io ? std::to_string(io->code()) + " " + io->what() : error.what();
+                                }});
+    }
+    WonResults results;
+    vinkora::Offer offer;
+    std::string reported;
 };
 
-Player::Player(std::chrono::milliseconds patience) : game_(std::make_unique<Game>())
-{
-    game_->patience = patience;
-}
+Player::Player(std::chrono::milliseconds patience) : game_(std::make_unique<Game>(patience)) {}
 Player::~Player() = default;
 Player::Player(Player&&) noexcept = default;
 Player& Player::operator=(Player&&) noexcept = default;
 
 std::string Player::win(std::int32_t score, std::int32_t seconds)
 {
-    const std::string failure = failureOf([&] { SaveWaitingResult(game_->v, score, seconds, game_->patience); });
-    // A failing SaveLastResult ends the win sequence before the window.
-    if (failure == "no error")
-        openWindow();
-    return failure;
+    game_->reported = "no error";
+    const std::string thrown = failureOf([&] { game_->results.saveLastResult(score, seconds); });
+    // The failure's box does not end the win: its window follows.
+    openWindow();
+    return thrown != "no error" ? thrown : game_->reported;
 }
 
-Offer Player::openWindow()
+WindowOffer Player::openWindow()
 {
-    Offer offer;
-    game_->loading = {};
-    offer.failure = failureOf([&] { LoadBestFive(game_->v, game_->loading); });
-    offer.score = game_->v.LastScore > 0 ? game_->v.LastScore : 0;
-    offer.seconds = offer.score > 0 ? game_->v.LastTime : 0;
-    offer.enters = game_->loading.takenIn;
+    WindowOffer offer;
+    game_->offer = {};
+    offer.failure = failureOf([&] { game_->offer = game_->results.offer(); });
+    const BestFiveVariables& v = game_->results.variables();
+    offer.score = v.LastScore > 0 ? v.LastScore : 0;
+    offer.seconds = offer.score > 0 ? v.LastTime : 0;
+    offer.enters = game_->offer.takenIn;
     window_ = offer;
     return offer;
 }
@@ -45,7 +52,7 @@ Offer Player::openWindow()
 std::string Player::gerai(const std::string& name)
 {
     window_.reset();
-    return failureOf([&] { SaveWithName(game_->v, game_->loading, name, game_->patience); });
+    return failureOf([&] { game_->results.save(game_->offer, name); });
 }
 
 void Player::closeBox()
@@ -55,17 +62,13 @@ void Player::closeBox()
 
 std::string Player::reset()
 {
-    return failureOf([&] {
-        ResetRows(game_->v);
-        WriteResetTable(game_->v);
-    });
+    return failureOf([&] { game_->results.reset(); });
 }
 
 std::string Player::close()
 {
     window_.reset();
-    KeepResultsFromMemory(game_->v, game_->patience);
-    return "no error";
+    return failureOf([&] { game_->results.flush(); });
 }
 
 }  // namespace vinkora::testing

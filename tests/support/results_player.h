@@ -15,7 +15,7 @@
 // results room's own types.
 namespace vinkora::testing {
 
-struct Offer {
+struct WindowOffer {
     std::string failure = "no error";  // the box at the window's opening
     std::int32_t score = 0;            // 0: nothing waits
     std::int32_t seconds = 0;
@@ -33,9 +33,9 @@ public:
     // The game is won, and its window opens, as the win sequence does.
     std::string win(std::int32_t score, std::int32_t seconds);
     // The window opened from the menu.
-    Offer openWindow();
+    WindowOffer openWindow();
     // What the open window offers.
-    const std::optional<Offer>& window() const { return window_; }
+    const std::optional<WindowOffer>& window() const { return window_; }
     // "Gerai": names the offered result and closes the window.
     std::string gerai(const std::string& name);
     // The close box: the window goes, nothing is named.
@@ -48,7 +48,7 @@ public:
 private:
     struct Game;
     std::unique_ptr<Game> game_;
-    std::optional<Offer> window_;
+    std::optional<WindowOffer> window_;
 };
 
 }  // namespace vinkora::testing

@@ -9,6 +9,8 @@
 #include <iterator>
 #include <sstream>
 #include <stdexcept>
+#include <sys/file.h>
+#include <unistd.h>
 #include <vector>
 
 #include "results/in_out_error.h"
@@ -112,27 +114,44 @@ ResultFolder::ResultFolder()
     writeFile(kLastResultFile, "");
 }
 
-std::string ResultGame::win(std::int32_t score, std::int32_t seconds, std::chrono::milliseconds patience)
+OtherGamesLock::OtherGamesLock(int operation)
 {
-    return failureOf([&] { SaveWaitingResult(v, score, seconds, patience); });
+    fd_ = ::open(kResultsLockFile, O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd_ < 0 || ::flock(fd_, operation) != 0)
+        throw std::runtime_error("the other game's lock could not be taken");
+}
+
+void OtherGamesLock::release()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+    fd_ = -1;
+}
+
+std::string ResultGame::win(std::int32_t score, std::int32_t seconds)
+{
+    return failureOf([&] { results.saveLastResult(score, seconds); });
 }
 
 std::string ResultGame::openWindow()
 {
-    return failureOf([&] { LoadBestFive(v, loading); });
+    offer = {};
+    return failureOf([&] { offer = results.offer(); });
 }
 
-std::string ResultGame::gerai(const std::string& name, std::chrono::milliseconds patience)
+std::string ResultGame::gerai(const std::string& name)
 {
-    return failureOf([&] { SaveWithName(v, loading, name, patience); });
+    return failureOf([&] { results.save(offer, name); });
 }
 
 std::string ResultGame::reset()
 {
-    return failureOf([&] {
-        ResetRows(v);
-        WriteResetTable(v);
-    });
+    return failureOf([&] { results.reset(); });
+}
+
+std::string ResultGame::close()
+{
+    return failureOf([&] { results.flush(); });
 }
 
 }  // namespace vinkora::testing

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <sys/stat.h>
 
-#include "results/best_five_files.h"
 #include "results/result_row.h"
+#include "results/won_results.h"
 #include "support/temp_folder.h"
 
 namespace vinkora::testing {
@@ -42,19 +42,35 @@ struct ResultFolder {
     ResultFolder();
 };
 
-// One game in the folder, acting through the results room as its windows do:
-// its variables and what its window's loading found.
-struct ResultGame {
-    BestFiveVariables v;
-    BestFiveLoading loading;
+// The folder's lock as another copy of the game holds it, until released:
+// flock(LOCK_EX) or flock(LOCK_SH) on a file description of its own.
+class OtherGamesLock {
+public:
+    explicit OtherGamesLock(int operation);
+    ~OtherGamesLock() { release(); }
+    OtherGamesLock(const OtherGamesLock&) = delete;
+    OtherGamesLock& operator=(const OtherGamesLock&) = delete;
+    void release();
 
-    // The game is won (SaveLastResult).
-    std::string win(std::int32_t score, std::int32_t seconds,
-                    std::chrono::milliseconds patience = ResultsLock::kPatience);
-    // A best-five window is made; "<code> <message>" of its failure, or "no error".
-    std::string openWindow();
-    std::string gerai(const std::string& name, std::chrono::milliseconds patience = ResultsLock::kPatience);
+private:
+    int fd_ = -1;
+};
+
+// One game in the folder, acting through its won results as its windows do:
+// the results, their variables and what its window's loading offered.
+struct ResultGame {
+    explicit ResultGame(std::chrono::milliseconds patience = ResultsLock::kPatience) : results(patience) {}
+
+    WonResults results;
+    BestFiveVariables& v = results.variables();
+    Offer offer;
+
+    // Each gives "<code> <message>" of its failure, or "no error".
+    std::string win(std::int32_t score, std::int32_t seconds);  // the game is won (SaveLastResult)
+    std::string openWindow();                                   // a best-five window is made
+    std::string gerai(const std::string& name);
     std::string reset();
+    std::string close();  // the game closes, after its event loop
 };
 
 }  // namespace vinkora::testing

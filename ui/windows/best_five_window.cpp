@@ -143,7 +143,8 @@ bool isWindowed(const Slot& slot)
 
 }  // namespace
 
-TOKRightDlg::TOKRightDlg(BestFiveVariables& variables, QWidget* owner) : QDialog(owner), v_(variables)
+TOKRightDlg::TOKRightDlg(WonResults& results, QWidget* owner)
+    : QDialog(owner), results_(results), v_(results.variables())
 {
     setObjectName("OKRightDlg");
     SetDialogFrame(*this, QStringLiteral("Geriausi"), kClientSize);
@@ -217,8 +218,8 @@ void TOKRightDlg::forumas()
 
 void TOKRightDlg::LoadResults()
 {
-    LoadBestFive(v_, loading_);
-    if (loading_.takenIn) {
+    offer_ = results_.offer();
+    if (offer_.takenIn) {
         MovePlace(*Edit1, {PlaceOf(*Edit1).x(), PlaceOf(*nameLabel(v_.NewRank)).y()});
         Edit1->show();
     } else {
@@ -239,15 +240,19 @@ void TOKRightDlg::showTable()
 
 void TOKRightDlg::button1click()
 {
-    SaveWithName(v_, loading_, NameBytes(Edit1->text()));
+    results_.save(offer_, NameBytes(Edit1->text()));
 }
 
 void TOKRightDlg::Button2Click()
 {
     Edit1->hide();
-    ResetRows(v_);
+    try {
+        results_.reset();
+    } catch (...) {
+        showTable();  // the reset table, also when its write failed
+        throw;
+    }
     showTable();
-    WriteResetTable(v_);
 }
 
 void TOKRightDlg::keyPressEvent(QKeyEvent* event)

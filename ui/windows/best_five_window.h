@@ -3,8 +3,7 @@
 
 #include <QDialog>
 
-#include "results/best_five.h"
-#include "results/best_five_files.h"
+#include "results/won_results.h"
 #include "ui/toolkit/name_box.h"
 
 class QPushButton;
@@ -17,14 +16,14 @@ class EtchedFrame;
 // The best-five window "Geriausi". Its creation reads both result files and
 // takes a waiting result into the table in memory; only OK writes it down and
 // only then is the result no longer waiting. Neither button answers Enter or
-// Escape; the close box closes without writing. The rules are those of
-// results/best_five*.h; the window shows the variables it is given, which
-// outlive it.
+// Escape; the close box closes without writing. The results and their rules
+// belong to WonResults (results/won_results.h), which outlives the window;
+// the window keeps only the offer its loading got.
 class TOKRightDlg : public QDialog {
     Q_OBJECT
 
 public:
-    explicit TOKRightDlg(BestFiveVariables& variables, QWidget* owner = nullptr);
+    explicit TOKRightDlg(WonResults& results, QWidget* owner = nullptr);
     static constexpr QSize kClientSize{322, 272};
 
     // Event handlers of the window definition.
@@ -78,8 +77,9 @@ private:
     void showTable();
     void focusFirstInTabOrder();
 
-    BestFiveVariables& v_;
-    BestFiveLoading loading_;  // what OK and reset save against
+    WonResults& results_;
+    BestFiveVariables& v_;  // the results' variables, shown here
+    Offer offer_;           // what OK saves
 };
 
 }  // namespace vinkora

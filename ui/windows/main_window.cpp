@@ -13,7 +13,6 @@
 #include <tuple>
 #include <vector>
 
-#include "results/best_five_files.h"
 #include "ui/toolkit/auto_size_label.h"
 #include "ui/toolkit/cell_image.h"
 #include "ui/toolkit/error_handler.h"
@@ -63,8 +62,9 @@ TForm1::TForm1(GameState& state, Services services, QWidget* parent)
       windowSounds_(MediaPlayer1, MediaPlayer2,
                     {[this] { return Muzika1->isChecked(); }, [this] { return Garsas1->isChecked(); }}, Timer3),
       sounds_(services.sounds ? *services.sounds : windowSounds_),
+      results_(services.results),
       board_(state, {*this, Timer1, Timer2, services.random, sounds_,
-                     services.win ? *services.win : static_cast<WinActions&>(*this)})
+                     services.win ? *services.win : static_cast<WinActions&>(services.results)})
 {
     setObjectName("Form1");
     setWindowTitle("Vinkora");
@@ -92,14 +92,17 @@ TForm1::TForm1(GameState& state, Services services, QWidget* parent)
     // (mapped under another one, say). Effects need no waiting.
     windowSounds_.holdMusicStart();
     QTimer::singleShot(kLatestMusicStart, this, guardedCall(&TForm1::releaseMusicStart));
+    // A failed write of the win is reported and the win goes on to its
+    // best-five window, which offers the result all the same.
+    results_.setWindowHooks(
+        {[this] { showBestFive(); }, [](const std::exception& error) { guarded([&] { reportError(error); }); }});
     guarded([this] { forumas(); });
 }
 
-// A result that waits only in memory, because another game held the lock at
-// the win, is not lost with this game when the lock has come free.
+// The results outlive this window: they are flushed after the event loop.
 TForm1::~TForm1()
 {
-    KeepResultsFromMemory(bestFive_);
+    results_.setWindowHooks({});
 }
 
 void AddGameWindowsToZoom()
@@ -314,7 +317,7 @@ void TForm1::Kaipzaisti1Click()
 
 void TForm1::geriausi1Click()
 {
-    ShowWithClockPaused(Timer2, board_.state(), [this] { return new TOKRightDlg(bestFive_, this); });
+    ShowWithClockPaused(Timer2, board_.state(), [this] { return new TOKRightDlg(results_, this); });
 }
 
 void TForm1::apie1Click()
@@ -360,19 +363,11 @@ void TForm1::setClockText(const std::string& text)
     SetCaptionAloud(*Label2, QString::fromStdString(text));
 }
 
-// SaveLastResult: the won game's points and seconds wait in the last-result
-// file. One that cannot be written is reported, and the best-five window
-// still offers the result, which is kept beside the lock or in memory.
-void TForm1::saveLastResult(std::int32_t score, std::int32_t seconds)
-{
-    guarded([&] { SaveWaitingResult(bestFive_, score, seconds); });
-}
-
 void TForm1::showBestFive()
 {
     // Made afresh over this window and destroyed when it closes, as from the
     // menu; the game is won, so the clock stays stopped.
-    ShowWithClockPaused(Timer2, board_.state(), [this] { return new TOKRightDlg(bestFive_, this); });
+    ShowWithClockPaused(Timer2, board_.state(), [this] { return new TOKRightDlg(results_, this); });
 }
 
 }  // namespace vinkora

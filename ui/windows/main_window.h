@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "board/card_board.h"
-#include "results/best_five.h"
+#include "results/won_results.h"
 #include "sound/media_player.h"
 #include "ui/toolkit/toolkit_timer.h"
 #include "ui/windows/board_timer.h"
@@ -26,14 +26,17 @@ class FaceButton;
 // The main window: status row, bar, the 48 card cells, menu and timers.
 // Its handlers keep the names of the window definition; each one runs
 // through the default error handler's guard.
-class TForm1 : public QMainWindow, public BoardView, private BoardScreen, private WinActions {
+class TForm1 : public QMainWindow, public BoardView, private BoardScreen {
     Q_OBJECT
 
 public:
-    // What the window does not own. Sounds and win actions may be replaced,
-    // by tests for instance; by default the window does them itself.
+    // What the window does not own. The won results take the board's win
+    // and are offered by every best-five window. Sounds and win actions may
+    // be replaced, by tests for instance; by default the window plays the
+    // sounds itself and the results take the win.
     struct Services {
         RandomDraw& random;
+        WonResults& results;
         GameSounds* sounds = nullptr;
         WinActions* win = nullptr;
     };
@@ -92,9 +95,9 @@ public:
     QWidget& boardWindow() override { return *this; }
     QWidget& cellArea() override { return *centralWidget(); }
     const GameState& gameState() const override { return board_.state(); }
-    // The best-five table and the waiting result, for every best-five window
-    // of the run: kept here, as this window outlives them all.
-    BestFiveVariables& bestFive() { return bestFive_; }
+    // The best-five window of a win: made afresh over this window, with the
+    // clock stopped.
+    void showBestFive();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -115,15 +118,12 @@ private:
     void loadFacePicture(const std::string& file) override;
     void setScoreText(const std::string& text) override;
     void setClockText(const std::string& text) override;
-    // WinActions: SaveLastResult, and a fresh best-five window shown modally.
-    void saveLastResult(std::int32_t score, std::int32_t seconds) override;
-    void showBestFive() override;
 
     std::array<CellImage*, kCellCount> cells_{};
     WindowSounds windowSounds_;
     GameSounds& sounds_;
+    WonResults& results_;
     CardBoard board_;  // after the timers: it holds on to them
-    BestFiveVariables bestFive_;
 };
 
 // Every window of the game, by its client area: each zoom is to fit them

@@ -6,7 +6,6 @@
 
 #include <optional>
 
-#include "results/best_five_files.h"
 #include "results/in_out_error.h"
 #include "results/ranking.h"
 #include "results/result_files.h"
@@ -25,14 +24,16 @@ const char* const kNone = kNoFile;
 // Both files in the current folder, and one game's variables as its run starts.
 struct BestFiveFolder {
     CurrentFolder folder;
-    BestFiveVariables v;
-    BestFiveLoading loading;
+    WonResults results;
+    BestFiveVariables& v = results.variables();
+    Offer offer;
 
     void table(const std::string& bytes) const { putFile(kBestFiveFile, bytes); }
     void waiting(const std::string& bytes) const { putFile(kLastResultFile, bytes); }
     std::string load()
     {
-        return failureOf([this] { LoadBestFive(v, loading); });
+        offer = {};
+        return failureOf([this] { offer = results.offer(); });
     }
 };
 
@@ -70,7 +71,7 @@ TEST_P(WaitingResult, IsRankedTakenInAndSavedWithTheTypedName)
     rig.waiting(c.last);
     ASSERT_EQ(rig.load(), "no error");
     EXPECT_EQ(rig.v.NewRank, c.newRank);
-    EXPECT_EQ(rig.loading.takenIn, c.takenIn);
+    EXPECT_EQ(rig.offer.takenIn, c.takenIn);
     if (c.takenIn) {
         // In memory the new row stands at its rank, still unnamed.
         const auto row = static_cast<std::size_t>(c.newRank - 1);
@@ -78,7 +79,7 @@ TEST_P(WaitingResult, IsRankedTakenInAndSavedWithTheTypedName)
     }
     EXPECT_EQ(fileBytes(kLastResultFile), c.last) << "the loading writes nothing";
 
-    SaveWithName(rig.v, rig.loading, kTyped);
+    rig.results.save(rig.offer, kTyped);
     EXPECT_EQ(fileBytes(kBestFiveFile), c.tableAfterSave);
     EXPECT_EQ(fileBytes(kLastResultFile), c.lastAfterSave);
     const std::string listing = folderListing(".");
@@ -158,7 +159,7 @@ TEST_P(FailedLoading, StopsAtTheFailingStep)
     rig.table(c.table);
     EXPECT_EQ(rig.load(), c.failure);
     EXPECT_EQ(afterReading(rig.v), c.variables);
-    EXPECT_FALSE(rig.loading.takenIn);
+    EXPECT_FALSE(rig.offer.takenIn);
 }
 
 LoadFailure brokenRow(int k)
@@ -192,7 +193,7 @@ TEST(FailedLoading, GeraiWritesTheTableInMemoryAndKeepsTheResultWaiting)
     rig.waiting("45 7\r\n");
     rig.table(tableBrokenAtRow(3));
     ASSERT_EQ(rig.load(), "106 Invalid numeric input");
-    SaveWithName(rig.v, rig.loading, kTyped);
+    rig.results.save(rig.offer, kTyped);
     EXPECT_EQ(fileBytes(kBestFiveFile),
               tableText({{"Row1", 40, 7}, {"Row2", 30, 7}, {"", 0, 0}, {kTyped, 0, 0}, {"", 0, 0}}));
     EXPECT_EQ(fileBytes(kLastResultFile), "45 7\r\n");
@@ -205,14 +206,14 @@ TEST(FailedLoading, AMissingTableIsMadeAndTheResultEntersNextTime)
     BestFiveFolder rig;
     rig.waiting("45 7\r\n");
     ASSERT_EQ(rig.load(), "2 File not found");
-    SaveWithName(rig.v, rig.loading, kTyped);
+    rig.results.save(rig.offer, kTyped);
     const std::string empty = tableText({{"", 0, 0}, {"", 0, 0}, {"", 0, 0}, {"", 0, 0}, {"", 0, 0}});
     EXPECT_EQ(fileBytes(kBestFiveFile), empty);
     EXPECT_EQ(fileBytes(kLastResultFile), "45 7\r\n");
 
     ASSERT_EQ(rig.load(), "no error");
     EXPECT_EQ(rig.v.NewRank, 1);
-    SaveWithName(rig.v, rig.loading, kTyped);
+    rig.results.save(rig.offer, kTyped);
     EXPECT_EQ(fileBytes(kBestFiveFile), tableText({{kTyped, 45, 7}, {"", 0, 0}, {"", 0, 0}, {"", 0, 0}, {"", 0, 0}}));
     EXPECT_EQ(fileBytes(kLastResultFile), "");
 }
@@ -223,15 +224,14 @@ TEST(Reset, WritesTheEightyFiveBytesAndLeavesTheWaitingFileAlone)
     rig.table(kTable);
     rig.waiting("");
     ASSERT_EQ(rig.load(), "no error");
-    ResetRows(rig.v);
+    rig.results.reset();
     EXPECT_EQ(rig.v.Rows, ResetTable());
-    WriteResetTable(rig.v);
     EXPECT_EQ(fileBytes(kBestFiveFile), kResetTable);
     EXPECT_EQ(fileBytes(kLastResultFile), "");
 
     // Nothing waits: "Gerai" writes nothing more.
     writeFile(kBestFiveFile, "written by somebody else");
-    SaveWithName(rig.v, rig.loading, kTyped);
+    rig.results.save(rig.offer, kTyped);
     EXPECT_EQ(fileBytes(kBestFiveFile), "written by somebody else");
 }
 

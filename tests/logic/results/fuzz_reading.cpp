@@ -1,9 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Fuzz target: any bytes read as either result file or as our file beside
-// the lock. Reading may fail only with "Invalid numeric input", reads the same
-// whatever pieces the bytes come in, and a table read whole writes back to
-// bytes that read as the same table. Our file is taken or refused whole, and
-// one taken writes back to the same bytes.
+// Fuzz target: any bytes read as either result file. Reading may fail only
+// with "Invalid numeric input", reads the same whatever pieces the bytes come
+// in, and a table read whole writes back to bytes that read as the same table.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -13,7 +11,6 @@
 #include "results/in_out_error.h"
 #include "results/ranking.h"
 #include "results/result_text.h"
-#include "results/results_ledger.h"
 
 namespace {
 
@@ -90,24 +87,6 @@ void fuzzBestFive(std::string_view bytes)
     require(!again.failed && again.table == whole.table, "a table reads back");
 }
 
-void fuzzLedger(std::string_view bytes)
-{
-    const std::optional<ResultsLedger> ledger = ParseLedger(bytes);
-    if (!ledger)
-        return;
-    require(LedgerBytes(*ledger) == bytes, "our file reads back to its bytes");
-    for (const WonResult& result : ledger->waiting)
-        require(result.id != 0 && result.id < ledger->nextId, "identities below the next one");
-    BestFiveTable table = ResetTable();
-    if (const std::optional<std::size_t> at = OfferedResult(ledger->waiting, table)) {
-        require(*at < ledger->waiting.size(), "the offered result is a waiting one");
-        ResultsLedger after = *ledger;
-        const SaveOutcome outcome = SaveResult(after, table, ledger->waiting[*at].id, "x");
-        require(outcome != SaveOutcome::NotWaiting && after.waiting.size() < ledger->waiting.size(),
-                "a saved result waits no more");
-    }
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -115,6 +94,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     fuzzLastResult(bytes);
     fuzzBestFive(bytes);
-    fuzzLedger(bytes);
     return 0;
 }

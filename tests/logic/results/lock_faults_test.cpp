@@ -29,27 +29,6 @@ void PrintTo(const OddLock& row, std::ostream* out)
     *out << row.name;
 }
 
-// The lock as another copy of the game holds it, until released.
-class OtherGamesLock {
-public:
-    explicit OtherGamesLock(int operation)
-    {
-        fd_ = ::open(kResultsLockFile, O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-        EXPECT_GE(fd_, 0);
-        EXPECT_EQ(::flock(fd_, operation), 0);
-    }
-    ~OtherGamesLock() { release(); }
-    void release()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-        fd_ = -1;
-    }
-
-private:
-    int fd_ = -1;
-};
-
 class LockFileThatCannotBeOpened : public ::testing::TestWithParam<OddLock> {};
 
 // No regular file can be had in the lock's place: the work goes on without
@@ -62,7 +41,7 @@ TEST_P(LockFileThatCannotBeOpened, LeavesTheWorkToGoOnWithoutIt)
     ResultGame game;
     EXPECT_EQ(game.win(50, 100), "no error");
     EXPECT_EQ(game.openWindow(), "no error");
-    EXPECT_TRUE(game.loading.takenIn);
+    EXPECT_TRUE(game.offer.takenIn);
     EXPECT_EQ(game.gerai("Ona"), "no error");
     EXPECT_EQ(fileBytes(kBestFiveFile), resetTableWith({{"Ona", 50, 100}}));
     EXPECT_EQ(fileBytes(kLastResultFile), "");
@@ -89,28 +68,28 @@ TEST(LockHeldTooLong, CostsNoResultAndNoWindowWaitsForIt)
     constexpr auto kPatience = std::chrono::milliseconds(100);
     OtherGamesLock other(LOCK_EX);
 
-    ResultGame game;
-    EXPECT_EQ(game.win(50, 100, kPatience), "no error");
+    ResultGame game(kPatience);
+    EXPECT_EQ(game.win(50, 100), "no error");
     const auto opened = std::chrono::steady_clock::now();
     EXPECT_EQ(game.openWindow(), "no error");
     // It waited for nothing: a save's patience is five seconds.
     EXPECT_LT(std::chrono::steady_clock::now() - opened, std::chrono::seconds(1)) << "the window waited for the lock";
-    EXPECT_TRUE(game.loading.takenIn);
+    EXPECT_TRUE(game.offer.takenIn);
     EXPECT_EQ(game.v.LastScore, 50);
-    EXPECT_EQ(game.gerai("Ona", kPatience), "32 I/O error 32");
+    EXPECT_EQ(game.gerai("Ona"), "32 I/O error 32");
     EXPECT_EQ(fileBytes(kBestFiveFile), BestFiveBytes(ResetTable()));
 
     // Still offered by the next window of the run, which now keeps it in the
     // files too; "Gerai" saves it once.
     other.release();
     EXPECT_EQ(game.openWindow(), "no error");
-    EXPECT_TRUE(game.loading.takenIn);
+    EXPECT_TRUE(game.offer.takenIn);
     EXPECT_EQ(fileBytes(kLastResultFile), "50 100\r\n");
     EXPECT_EQ(game.gerai("Ona"), "no error");
     EXPECT_EQ(fileBytes(kBestFiveFile), resetTableWith({{"Ona", 50, 100}}));
     EXPECT_EQ(fileBytes(kLastResultFile), "");
     EXPECT_EQ(game.openWindow(), "no error");
-    EXPECT_FALSE(game.loading.takenIn) << "saved once";
+    EXPECT_FALSE(game.offer.takenIn) << "saved once";
 }
 
 // The lock is held at the win and long after; the game is closed once it is
@@ -122,37 +101,37 @@ TEST(LockHeldTooLong, AResultInMemoryIsKeptInTheFilesAtTheClose)
     constexpr auto kPatience = std::chrono::milliseconds(50);
     OtherGamesLock other(LOCK_EX);
     {
-        ResultGame game;
-        EXPECT_EQ(game.win(50, 100, kPatience), "no error");
+        ResultGame game(kPatience);
+        EXPECT_EQ(game.win(50, 100), "no error");
         EXPECT_EQ(game.openWindow(), "no error");
         EXPECT_EQ(game.v.LastScore, 50);
         other.release();
-        KeepResultsFromMemory(game.v, kPatience);
-        EXPECT_TRUE(game.v.KeptInMemory.empty());
+        EXPECT_EQ(game.close(), "no error");
+        EXPECT_EQ(game.results.waitingInMemory(), 0u);
     }
     EXPECT_EQ(fileBytes(kLastResultFile), "50 100\r\n");
     ResultGame next;
     EXPECT_EQ(next.openWindow(), "no error");
-    EXPECT_TRUE(next.loading.takenIn);
+    EXPECT_TRUE(next.offer.takenIn);
     EXPECT_EQ(next.v.LastScore, 50);
     EXPECT_EQ(next.gerai("Ona"), "no error");
     EXPECT_EQ(fileBytes(kBestFiveFile), resetTableWith({{"Ona", 50, 100}}));
 }
 
 // Still held at the close: the close waits no longer than its patience, and
-// nothing is written.
+// touches neither result file.
 TEST(LockHeldTooLong, TheCloseWaitsNoLongerThanItsPatience)
 {
     ResultFolder folder;
     constexpr auto kPatience = std::chrono::milliseconds(50);
     OtherGamesLock other(LOCK_EX);
-    ResultGame game;
-    EXPECT_EQ(game.win(50, 100, kPatience), "no error");
+    ResultGame game(kPatience);
+    EXPECT_EQ(game.win(50, 100), "no error");
     const auto start = std::chrono::steady_clock::now();
-    KeepResultsFromMemory(game.v, kPatience);
+    EXPECT_EQ(game.close(), "no error");
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
-    EXPECT_EQ(game.v.KeptInMemory.size(), 1u);
     EXPECT_EQ(fileBytes(kLastResultFile), "");
+    EXPECT_EQ(fileBytes(kBestFiveFile), BestFiveBytes(ResetTable()));
     other.release();
 }
 

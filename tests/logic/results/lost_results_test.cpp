@@ -29,7 +29,7 @@ TEST(LostResults, AWaitingResultOutlivesAnotherGamesWinAndSave)
 
     ResultGame later;
     ASSERT_EQ(later.openWindow(), "no error");
-    EXPECT_TRUE(later.loading.takenIn);
+    EXPECT_TRUE(later.offer.takenIn);
     EXPECT_EQ(later.v.LastScore, 50);
     EXPECT_EQ(later.v.LastTime, 100);
     later.gerai("Ona");
@@ -73,7 +73,7 @@ TEST(LostResults, AnOlderRowWithTheSameFiguresDoesNotSwallowAWaitingResult)
 
     ResultGame later;
     ASSERT_EQ(later.openWindow(), "no error");
-    EXPECT_TRUE(later.loading.takenIn);
+    EXPECT_TRUE(later.offer.takenIn);
     EXPECT_EQ(later.v.LastScore, 50);
     later.gerai("Ona");
     EXPECT_EQ(fileBytes(kBestFiveFile), resetTableWith({{"Jonas", 70, 1}, {"Rita", 50, 100}, {"Ona", 50, 100}}));

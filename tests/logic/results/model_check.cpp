@@ -47,7 +47,7 @@ struct Seat {
 
 struct Outcome {
     std::string failure = "no error";
-    std::optional<Offer> window;
+    std::optional<WindowOffer> window;
 };
 
 class Schedule {
@@ -123,7 +123,7 @@ private:
     // The step a seat's game takes next, by what its window shows.
     Op nextOp(const Seat& s)
     {
-        const std::optional<Offer>& w = s.player.window();
+        const std::optional<WindowOffer>& w = s.player.window();
         if (!w) {
             const int what = pick(20);
             return what < 12 ? Op::Win : what < 18 ? Op::Window : Op::Close;
@@ -154,7 +154,7 @@ private:
 
     // Tells the oracle what the op did, as its game saw it.
     void record(Seat& s, Op op, std::int32_t score, std::int32_t seconds, const std::string& name,
-                const std::optional<Offer>& before, const Outcome& out, bool killed)
+                const std::optional<WindowOffer>& before, const Outcome& out, bool killed)
     {
         switch (op) {
         case Op::Win:
@@ -205,7 +205,7 @@ private:
         const std::int32_t score = 1 + pick(8);
         const std::int32_t seconds = pick(3);
         const std::string name = "n" + std::to_string(nextName_++);
-        const std::optional<Offer> before = s.player.window();
+        const std::optional<WindowOffer> before = s.player.window();
         std::string what = "game " + std::to_string(s.game) + " " + opName(op);
         if (op == Op::Win)
             what += " " + std::to_string(score) + " " + std::to_string(seconds);
@@ -252,7 +252,7 @@ private:
             newGame(s);
     }
 
-    static std::string offerText(const std::optional<Offer>& w)
+    static std::string offerText(const std::optional<WindowOffer>& w)
     {
         if (!w)
             return "";
@@ -263,7 +263,7 @@ private:
     // The op in a child killed before one of its writes; the game is gone
     // with it, whether or not the kill came before the op was done.
     void killedStep(Seat& s, Op op, std::int32_t score, std::int32_t seconds, const std::string& name,
-                    const std::optional<Offer>& before, std::string what)
+                    const std::optional<WindowOffer>& before, std::string what)
     {
         const int at = 1 + pick(8);
         int pipeEnds[2];
@@ -300,7 +300,7 @@ private:
         if (!killed) {
             std::istringstream lines(text);
             std::getline(lines, out.failure);
-            Offer w;
+            WindowOffer w;
             int enters = 0;
             if (lines >> w.score >> w.seconds >> enters) {
                 w.enters = enters != 0;
@@ -333,7 +333,7 @@ private:
             const std::int32_t score = 1 + pick(8);
             const std::int32_t seconds = pick(3);
             const std::string name = "n" + std::to_string(nextName_++);
-            const std::optional<Offer> before = other->player.window();
+            const std::optional<WindowOffer> before = other->player.window();
             const Outcome out = perform(*other, op, score, seconds, name);
             note(std::string("    game ") + std::to_string(other->game) + " " + opName(op) +
                  (op == Op::Win ? " " + std::to_string(score) + " " + std::to_string(seconds) : "") +

@@ -86,12 +86,12 @@ Actor run(const std::vector<std::string>& options, const std::vector<std::string
     return a;
 }
 
-std::optional<Offer> offerIn(const std::string& line)
+std::optional<WindowOffer> offerIn(const std::string& line)
 {
     const std::size_t at = line.find(" offer ");
     if (at == std::string::npos)
         return std::nullopt;
-    Offer offer;
+    WindowOffer offer;
     int enters = 0;
     std::istringstream(line.substr(at + 7)) >> offer.score >> offer.seconds >> enters;
     offer.enters = enters != 0;
@@ -104,7 +104,7 @@ std::optional<Offer> offerIn(const std::string& line)
 // that printed nothing was killed.
 void feed(ResultsOracle& oracle, int game, const Actor& a)
 {
-    std::optional<Offer> window;
+    std::optional<WindowOffer> window;
     std::size_t word = 0;
     std::size_t line = 0;
     const auto failureOf = [](const std::string& text) { return text.substr(text.find(" => ") + 4); };
@@ -302,7 +302,7 @@ TEST(UnwritableFolder, EveryKillKeepsTheTableAndTheResults)
         EXPECT_EQ(oracle.check(fileBytes("vinkora.bst")), "") << lines(game);
         const Actor last = run({}, {"drain"}, true);
         // The drain's windows and saves, as the oracle must hear them.
-        std::optional<Offer> window;
+        std::optional<WindowOffer> window;
         for (const std::string& line : last.lines) {
             if (line.starts_with("window")) {
                 window = offerIn(line);
@@ -383,7 +383,7 @@ INSTANTIATE_TEST_SUITE_P(Steps, FullDisk,
                                                         }},
                                            FullDiskCase{"gerai",
                                                         [](Player& game, ResultsOracle& oracle) {
-                                                            const Offer offer = game.openWindow();
+                                                            const WindowOffer offer = game.openWindow();
                                                             oracle.offered(1, offer);
                                                             const std::string failure = game.gerai("n1");
                                                             oracle.pressed(1, "n1", offer, failure);

@@ -28,7 +28,7 @@ namespace {
 
 using vinkora::testing::Offer;
 
-void say(const std::string& command, const std::string& failure, const std::optional<Offer>& offer)
+void say(const std::string& command, const std::string& failure, const std::optional<WindowOffer>& offer)
 {
     std::string line = command + " => " + failure;
     if (offer)
@@ -75,7 +75,7 @@ int main(int argc, char** argv)
             const std::string failure = game.win(std::atoi(score.c_str()), std::atoi(seconds.c_str()));
             say("win " + score + " " + seconds, failure, game.window());
         } else if (command == "window") {
-            const Offer offer = game.openWindow();
+            const WindowOffer offer = game.openWindow();
             say("window", offer.failure, offer);
         } else if (command == "gerai") {
             const std::string name = next();
@@ -99,7 +99,7 @@ int main(int argc, char** argv)
         } else if (command == "drain") {
             for (int round = 0; round < 64; ++round) {
                 Player last{std::chrono::milliseconds(patience)};
-                const Offer offer = last.openWindow();
+                const WindowOffer offer = last.openWindow();
                 say("window", offer.failure, offer);
                 if (!offer.enters || offer.failure != "no error")
                     break;

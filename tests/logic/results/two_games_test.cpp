@@ -13,11 +13,10 @@
 #include <unistd.h>
 #include <vector>
 
-#include "results/best_five_files.h"
 #include "results/ranking.h"
+#include "results/regular_file.h"
 #include "results/result_files.h"
 #include "results/result_text.h"
-#include "results/results_folder.h"
 #include "results/results_lock.h"
 #include "support/file_faults.h"
 #include "support/results_rig.h"
@@ -39,7 +38,7 @@ TEST(TwoGames, BothResultsEnterWhicheverSavesFirst)
         first.openWindow();
         second.win(40, 90);
         second.openWindow();
-        ASSERT_TRUE(first.loading.takenIn && second.loading.takenIn);
+        ASSERT_TRUE(first.offer.takenIn && second.offer.takenIn);
 
         if (firstSavesFirst) {
             first.gerai("Ona");
@@ -140,7 +139,7 @@ TEST(TwoGames, FiveProcessesSavingAtOnceLoseNothing)
         for (std::size_t k = 0; k < games.size(); ++k) {
             games[k].win(60 + static_cast<int>(k), static_cast<int>(k));
             games[k].openWindow();
-            ASSERT_TRUE(games[k].loading.takenIn);
+            ASSERT_TRUE(games[k].offer.takenIn);
         }
         StartTogether start;
         std::vector<pid_t> children;
@@ -198,7 +197,7 @@ TEST(TwoGames, FiveProcessesWinningAtOnceLoseNothing)
         for (int k = 0; k < 5; ++k) {
             ResultGame game;
             ASSERT_EQ(game.openWindow(), "no error");
-            ASSERT_TRUE(game.loading.takenIn) << "round " << round << ", window " << k;
+            ASSERT_TRUE(game.offer.takenIn) << "round " << round << ", window " << k;
             EXPECT_EQ(game.gerai("P" + std::to_string(game.v.LastTime)), "no error");
         }
         EXPECT_EQ(fileBytes(kBestFiveFile),
@@ -239,9 +238,11 @@ TEST(KilledBetweenTheWrites, TheResultEntersOnce)
         ResultGame game;
         game.win(50, 100);
         game.openWindow();
-        SetBetweenWrites([](int write) {
-            if (write == 2)
+        // Killed after the table, the second write of "Gerai".
+        SetWriteFaultHook([](const std::string&, int write) {
+            if (write == 3)
                 ::raise(SIGKILL);
+            return WriteFault{};
         });
         game.gerai("Ona");
         ::_exit(0);
@@ -257,7 +258,7 @@ TEST(KilledBetweenTheWrites, TheResultEntersOnce)
 
     ResultGame next;
     EXPECT_EQ(next.openWindow(), "no error");
-    EXPECT_FALSE(next.loading.takenIn);
+    EXPECT_FALSE(next.offer.takenIn);
     EXPECT_EQ(next.v.LastScore, 0);
     EXPECT_EQ(fileBytes(kLastResultFile), "") << "the save is completed";
     next.gerai("Jonas");
@@ -266,7 +267,7 @@ TEST(KilledBetweenTheWrites, TheResultEntersOnce)
     ResultGame later;
     later.win(50, 100);
     later.openWindow();
-    EXPECT_TRUE(later.loading.takenIn);
+    EXPECT_TRUE(later.offer.takenIn);
     later.gerai("Rita");
     EXPECT_EQ(fileBytes(kBestFiveFile), resetTableWith({{"Ona", 50, 100}, {"Rita", 50, 100}}));
     EXPECT_EQ(fileBytes(kLastResultFile), "");
@@ -296,12 +297,12 @@ TEST(KilledAtARandomMoment, TheResultEntersOnceWhateverTheMoment)
         ::usleep(static_cast<useconds_t>(random() % 4000));
         ::kill(child, SIGKILL);
         exitStatusOf(child);
-        if (fileBytes(kResultsLedgerFile).find("\nchange ") != std::string::npos)
+        if (fileBytes(kOurResultsFile).find("\"change\"") != std::string::npos)
             ++halfway;
 
         ResultGame next;
         ASSERT_EQ(next.openWindow(), "no error");
-        if (next.loading.takenIn) {
+        if (next.offer.takenIn) {
             ++waiting;
             EXPECT_EQ(next.v.LastTime, round);
             EXPECT_EQ(fileBytes(kBestFiveFile), BestFiveBytes(ResetTable()));

@@ -103,7 +103,7 @@ const Operation kOperations[] = {
      },
      [](Scene& s) { return s.game.gerai("n1"); },
      [](Scene& s, const std::string& failure) {
-         Offer offered;
+         WindowOffer offered;
          offered.score = 7;
          offered.seconds = 3;
          offered.enters = true;
@@ -205,7 +205,7 @@ std::string faulted(const Operation& op, int at, Fault fault, bool& reached, std
     }
     s.check();
     if (s.beside.window()) {
-        const Offer offer = *s.beside.window();
+        const WindowOffer offer = *s.beside.window();
         const std::string failure = s.beside.gerai("b1");
         s.oracle.pressed(kBeside, "b1", offer, failure);
         s.log.push_back("the game beside saves: " + failure);

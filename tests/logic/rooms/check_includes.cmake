@@ -1,7 +1,11 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Fails when a source of ROOM includes a header of a folder it must not know.
-#   cmake -DROOT=<source tree> -DROOM=<folder> -DFORBIDDEN=<folder>|<folder>... -P check_includes.cmake
+#   cmake -DROOT=<source tree> -DROOM=<folder> -DFORBIDDEN=<folder>|<folder>... [-DALLOWED=<header>|...]
+#         -P check_includes.cmake
+# ALLOWED names single headers of a forbidden folder that the room may include.
+cmake_policy(SET CMP0057 NEW)  # if(... IN_LIST ...)
 string(REPLACE "|" ";" forbidden "${FORBIDDEN}")
+string(REPLACE "|" ";" allowed "${ALLOWED}")
 file(GLOB_RECURSE sources RELATIVE "${ROOT}" "${ROOT}/${ROOM}/*.h" "${ROOT}/${ROOM}/*.cpp")
 if(NOT sources)
   message(FATAL_ERROR "${ROOM} holds no sources: is it still there?")
@@ -18,7 +22,7 @@ foreach(source IN LISTS sources)
       file(RELATIVE_PATH header "${ROOT}" "${header}")
     endif()
     foreach(folder IN LISTS forbidden)
-      if(header MATCHES "^${folder}/")
+      if(header MATCHES "^${folder}/" AND NOT header IN_LIST allowed)
         list(APPEND faults "  ${source} includes ${header}")
       endif()
     endforeach()

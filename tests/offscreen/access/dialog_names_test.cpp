@@ -73,7 +73,7 @@ TEST(DialogNames, TheAboutBannerIsNamedAfterTheGame)
 
 INSTANTIATE_TEST_SUITE_P(
     Windows, DialogNames,
-    ::testing::Values(Dialog{"BestFive", [](BestFiveRig& rig) { return std::make_unique<TOKRightDlg>(rig.variables); }},
+    ::testing::Values(Dialog{"BestFive", [](BestFiveRig& rig) { return std::make_unique<TOKRightDlg>(rig.results); }},
                       Dialog{"Help", [](BestFiveRig&) { return std::make_unique<TOKBottomDlg>(); }},
                       Dialog{"About", [](BestFiveRig&) { return std::make_unique<TOKBottomDlg1>(); }}),
     [](const ::testing::TestParamInfo<Dialog>& dialog) { return std::string(dialog.param.name); });

@@ -45,7 +45,7 @@ QFont nameFont()
     BestFiveRig rig;
     rig.table(kResetTable);
     rig.lastResult("");
-    const TOKRightDlg window(rig.variables);
+    const TOKRightDlg window(rig.results);
     return window.nameLabel(1)->font();
 }
 
@@ -98,7 +98,7 @@ TEST(BestFiveNames, AWideNameIsCutAtAWholeLetterAndNeverHidesTheScore)
     BestFiveRig rig;
     rig.lastResult("");
     rig.table(tableOf({}));
-    TOKRightDlg unnamed(rig.variables);
+    TOKRightDlg unnamed(rig.results);
     const QImage without = painted(unnamed);
     // Each name's start that fits its column in whole letters, drawn alone.
     std::array<std::string, kRowCount> heads;
@@ -107,13 +107,13 @@ TEST(BestFiveNames, AWideNameIsCutAtAWholeLetterAndNeverHidesTheScore)
         heads[i] = headWithin(names[i], font, unnamed.pointsLabel(row)->x() - unnamed.nameLabel(row)->x() - 4);
     }
     rig.table(tableOf(heads));
-    TOKRightDlg headsOnly(rig.variables);
+    TOKRightDlg headsOnly(rig.results);
     const QImage startsOnly = painted(headsOnly);
 
     // A result that stays out, so OK writes the table back as it was read.
     rig.lastResult("5 9\r\n");
     rig.table(tableOf(names));
-    TOKRightDlg window(rig.variables);
+    TOKRightDlg window(rig.results);
     const QImage with = painted(window);
     EXPECT_TRUE(rig.errors.messages().empty());
 

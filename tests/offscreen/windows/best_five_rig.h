@@ -55,11 +55,12 @@ inline void typeText(QWidget* widget, const QString& text)
     }
 }
 
-// Result files in a fresh current folder, and the variables as a run starts.
+// Result files in a fresh current folder, and the won results as a run starts.
 struct BestFiveRig {
     WorkFolder folder;
     ErrorRecorder errors;
-    BestFiveVariables variables;
+    WonResults results;
+    BestFiveVariables& variables = results.variables();
 
     void lastResult(const QByteArray& bytes) const { putFile(kLastResultFile, bytes.toStdString()); }
     void table(const QByteArray& bytes) const { putFile(kBestFiveFile, bytes.toStdString()); }
@@ -77,11 +78,11 @@ inline ModalScript::Step onBestFive(std::function<void(TOKRightDlg&)> step)
 
 // Opens a fresh window modally, as the menu command does, and runs the step
 // on it while it is shown.
-inline void openModally(BestFiveVariables& variables, std::function<void(TOKRightDlg&)> step)
+inline void openModally(WonResults& results, std::function<void(TOKRightDlg&)> step)
 {
     ModalScript script;
     script.then(onBestFive(std::move(step)));
-    TOKRightDlg window(variables);
+    TOKRightDlg window(results);
     window.exec();
     EXPECT_EQ(script.openings().size(), 1u);
 }

@@ -73,7 +73,7 @@ std::vector<std::string> rowsOf(const QByteArray& table)
 TEST(BestFiveWindow, FollowsItsDefinition)
 {
     BestFiveRig rig;  // no files: the labels keep their first captions
-    TOKRightDlg window(rig.variables);
+    TOKRightDlg window(rig.results);
     EXPECT_EQ(window.windowTitle(), "Geriausi");
     EXPECT_EQ(window.size(), QSize(322, 272));
     EXPECT_EQ(window.minimumSize(), window.maximumSize());
@@ -189,7 +189,7 @@ TEST_P(BestFiveStates, PlaceTheNameBoxAndButtonsAndShowWhatOkWrites)
     BestFiveRig rig;
     rig.table(c.table);
     rig.lastResult(c.last);
-    TOKRightDlg window(rig.variables);
+    TOKRightDlg window(rig.results);
     showAndWait(window);
     EXPECT_TRUE(rig.errors.messages().empty());
     EXPECT_EQ(rig.variables.NewRank, c.newRank);
@@ -242,7 +242,7 @@ TEST(BestFiveWindow, EnterAndEscapeDoNothingAndTheCloseBoxWritesNothing)
         BestFiveRig rig;
         rig.table(kTable);
         rig.lastResult(last);
-        TOKRightDlg window(rig.variables);
+        TOKRightDlg window(rig.results);
         showAndWait(window);
         if (window.Edit1->isVisible())
             typeText(window.Edit1, kTyped);
@@ -282,14 +282,14 @@ TEST_P(BestFiveNames, AreStoredAsTheFileKeepsThem)
     rig.table(kTable);
     rig.lastResult("70 7\r\n");
     {
-        TOKRightDlg window(rig.variables);
+        TOKRightDlg window(rig.results);
         showAndWait(window);
         typeText(window.Edit1, QString::fromUtf8(c.typed));
         EXPECT_EQ(window.Edit1->text(), QString::fromUtf8(c.typed)) << "the name box takes it whole";
         click(window.Button1);
     }
     EXPECT_EQ(fileBytes("vinkora.bst"), c.stored + "\r\n70\r\n7\r\n" + kTable.first(kTable.lastIndexOf("Asta")));
-    TOKRightDlg next(rig.variables);
+    TOKRightDlg next(rig.results);
     EXPECT_EQ(next.vardas1->caption(), QString::fromUtf8(c.shown));
     EXPECT_TRUE(rig.errors.messages().empty());
 }
@@ -315,7 +315,7 @@ TEST(BestFiveWindow, ControlCharactersCannotEnterAName)
     BestFiveRig rig;
     rig.table(kTable);
     rig.lastResult("70 7\r\n");
-    TOKRightDlg window(rig.variables);
+    TOKRightDlg window(rig.results);
     showAndWait(window);
     typeText(window.Edit1, "Jo");
     for (const char* pasted : {"\r\nnas", "\tnas",
@@ -335,7 +335,7 @@ TEST(BestFiveWindow, ResetThenOkLeavesTheResetTable)
     BestFiveRig rig;
     rig.table(kTable);
     rig.lastResult("");
-    TOKRightDlg window(rig.variables);
+    TOKRightDlg window(rig.results);
     showAndWait(window);
     ASSERT_TRUE(window.Button2->isVisible());
     click(window.Button2);
@@ -387,7 +387,7 @@ TEST_P(BestFiveLoadFailure, IsReportedAndTheWindowIsMadeAllTheSame)
     BestFiveRig rig;
     rig.lastResult(c.last);
     rig.table(c.table);
-    TOKRightDlg window(rig.variables);
+    TOKRightDlg window(rig.results);
     // Reported while the window is made: the hidden start-up window reports too.
     EXPECT_EQ(rig.errors.messages(), std::vector<std::string>{c.message});
 
@@ -414,7 +414,7 @@ TEST(BestFiveWindow, TheCloseBoxKeepsTheResultWaiting)
     BestFiveRig rig;
     rig.table(kTable);
     rig.lastResult("45 7\r\n");
-    openModally(rig.variables, [](TOKRightDlg& window) {
+    openModally(rig.results, [](TOKRightDlg& window) {
         typeText(window.Edit1, kTyped);
         window.close();
     });
@@ -422,7 +422,7 @@ TEST(BestFiveWindow, TheCloseBoxKeepsTheResultWaiting)
     EXPECT_EQ(fileBytes("vinkora.dat"), "45 7\r\n");
 
     // The next opening from the menu takes it in again.
-    openModally(rig.variables, [](TOKRightDlg& window) {
+    openModally(rig.results, [](TOKRightDlg& window) {
         EXPECT_TRUE(window.Edit1->isVisible());
         EXPECT_EQ(window.Edit1->y(), 168);
         EXPECT_FALSE(window.Button2->isVisible());
@@ -443,12 +443,12 @@ TEST(BestFiveWindow, TheHiddenStartUpWindowTakesNothing)
     rig.table(kTable);
     rig.lastResult("45 7\r\n");
     {
-        TOKRightDlg startUp(rig.variables);  // made and never shown
+        TOKRightDlg startUp(rig.results);  // made and never shown
         EXPECT_EQ(rig.variables.NewRank, 4);
     }
     EXPECT_EQ(fileBytes("vinkora.dat"), "45 7\r\n");
     EXPECT_EQ(fileBytes("vinkora.bst"), kTable);
-    openModally(rig.variables, [](TOKRightDlg& window) {
+    openModally(rig.results, [](TOKRightDlg& window) {
         EXPECT_EQ(window.Edit1->y(), 168);
         window.close();
     });
@@ -543,7 +543,7 @@ TEST_P(BestFiveWriteFault, OkReportsClosesAndKeepsTheResultWaiting)
     rig.table(kTable);
     rig.lastResult("45 7\r\n");
     {
-        TOKRightDlg window(rig.variables);
+        TOKRightDlg window(rig.results);
         showAndWait(window);
         const std::unique_ptr<WriteFault> fault = c.arm(rig);
         if (!fault->why().empty())
@@ -558,7 +558,7 @@ TEST_P(BestFiveWriteFault, OkReportsClosesAndKeepsTheResultWaiting)
         }
     }
     rig.errors.clear();
-    TOKRightDlg next(rig.variables);  // the fault undone: the result enters again
+    TOKRightDlg next(rig.results);  // the fault undone: the result enters again
     EXPECT_TRUE(rig.errors.messages().empty());
     EXPECT_EQ(next.Edit1->y(), 168);
 }
@@ -569,7 +569,7 @@ TEST_P(BestFiveWriteFault, AFailedResetIsReportedAndTheWindowStaysOpen)
     BestFiveRig rig;
     rig.table(kTable);
     rig.lastResult("");
-    TOKRightDlg window(rig.variables);
+    TOKRightDlg window(rig.results);
     showAndWait(window);
     const std::unique_ptr<WriteFault> fault = c.arm(rig);
     if (!fault->why().empty())

@@ -158,8 +158,8 @@ TEST(AboutWindow, DrawsItsBannerWithoutQtsThreadPool)
 TEST(InfoWindows, TheStartUpInstancesStayHidden)
 {
     WindowRig rig;
-    rig.form = std::make_unique<TForm1>(rig.state, TForm1::Services{rig.random, &rig.sounds, &rig.win});
-    const TOKRightDlg bestFive(rig.form->bestFive(), rig.form.get());
+    rig.form = std::make_unique<TForm1>(rig.state, TForm1::Services{rig.random, rig.results, &rig.sounds, &rig.win});
+    const TOKRightDlg bestFive(rig.results, rig.form.get());
     const TOKBottomDlg help(rig.form.get());
     const TOKBottomDlg1 about(rig.form.get());
     rig.form->show();

@@ -243,7 +243,7 @@ TEST(MainWindow, ClosingItEndsTheEventLoopAtOnce)
     for (const auto& [name, closeIt] : ways) {
         WindowRig rig;
         TForm1& form = rig.open();
-        TOKRightDlg hiddenBestFive(form.bestFive(), &form);  // hidden windows keep nothing alive
+        TOKRightDlg hiddenBestFive(rig.results, &form);  // hidden windows keep nothing alive
         rig.clickCell(1);
         rig.clickCell(3);  // even with a pair waiting to turn back
         QTimer::singleShot(0, &form, [&form, &closeIt = closeIt] { closeIt(form); });

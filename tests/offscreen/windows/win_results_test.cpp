@@ -156,7 +156,7 @@ TEST_P(WonGameWithBrokenLastResult, StillOffersTheResultAndGeraiSavesIt)
         EXPECT_EQ(rig.errors.messages(), std::vector<std::string>{"File access denied"}) << "the win's box, once";
         EXPECT_TRUE(window.Edit1->isVisible());
         EXPECT_EQ(window.Edit1->y(), 96);
-        EXPECT_EQ(form.bestFive().LastScore, 97);
+        EXPECT_EQ(rig.results.variables().LastScore, 97);
         enterName(window, "Jonas");
     }));
     rig.clickEveryCell();
@@ -174,7 +174,7 @@ TEST_P(WonGameWithBrokenLastResult, StillOffersTheResultAndGeraiSavesIt)
     // broken vinkora.dat as always.
     rig.errors.clear();
     const QByteArray saved = fileBytes("vinkora.bst");
-    openModally(form.bestFive(), [](TOKRightDlg& window) { window.close(); });
+    openModally(rig.results, [](TOKRightDlg& window) { window.close(); });
     EXPECT_EQ(rig.errors.messages(), std::vector<std::string>{"File access denied"});
     EXPECT_EQ(fileBytes("vinkora.bst"), saved);
 }

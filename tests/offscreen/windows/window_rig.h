@@ -25,14 +25,16 @@ struct WindowRig {
     ScriptedRandom random;  // all zeros: cells 2k-1 and 2k hold picture k
     FakeSounds sounds{log, failures};
     FakeWin win{log, failures};
-    bool ownWinActions = false;  // the window's own result files and best-five window
+    WonResults results;          // outlives the window, as in the game
+    bool ownWinActions = false;  // the results take the win, with the best-five window
     std::unique_ptr<TForm1> form;
 
     WindowRig() { state.CardBackFile = std::string(kCardBackFile); }
 
     TForm1& open()
     {
-        form = std::make_unique<TForm1>(state, TForm1::Services{random, &sounds, ownWinActions ? nullptr : &win});
+        form =
+            std::make_unique<TForm1>(state, TForm1::Services{random, results, &sounds, ownWinActions ? nullptr : &win});
         form->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
         return *form;

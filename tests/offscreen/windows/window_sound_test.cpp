@@ -48,7 +48,7 @@ struct SoundWindow {
     // The window made and dealt; its music waits for its first frame.
     TForm1& make()
     {
-        rig.form = std::make_unique<TForm1>(rig.state, TForm1::Services{rig.random, nullptr, &rig.win});
+        rig.form = std::make_unique<TForm1>(rig.state, TForm1::Services{rig.random, rig.results, nullptr, &rig.win});
         return *rig.form;
     }
     // Shown, drawn, and its music started.
@@ -555,7 +555,7 @@ TEST(WindowSound, WithoutAnAudioDeviceTheGameIsWonAndTheDeviceToldOnce)
     writeFile(kMusicFile, testTune());
     for (const Effect effect : {Effect::Match, Effect::Miss, Effect::Win, Effect::Loss})
         writeFile(EffectFile(effect), steadyWave(1000, 100));
-    rig.form = std::make_unique<TForm1>(rig.state, TForm1::Services{rig.random, nullptr, &rig.win});
+    rig.form = std::make_unique<TForm1>(rig.state, TForm1::Services{rig.random, rig.results, nullptr, &rig.win});
     TForm1& form = *rig.form;
     EXPECT_TRUE(rig.errors.messages().empty()) << "not before the window is drawn";
     form.show();

@@ -160,14 +160,14 @@ TEST_P(ZoomedDialog, EachWindowIsItsPlainPictureEnlarged)
         {"best five",
          [&files] {
              files.lastResult("");  // no result waiting
-             return std::make_unique<TOKRightDlg>(files.variables);
+             return std::make_unique<TOKRightDlg>(files.results);
          },
          {322, 272},
          {{12, 16, 298, 32}}},
         {"best five, a name typed",
          [&files, typed] {
              files.lastResult("50\r\n20\r\n");  // it enters at row 1, the name box on it
-             return typed(std::make_unique<TOKRightDlg>(files.variables));
+             return typed(std::make_unique<TOKRightDlg>(files.results));
          },
          {322, 272},
          {{12, 16, 298, 32}}},
