@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/results_oracle.h"
 
+#include <algorithm>
 #include <charconv>
 #include <fstream>
 #include <iterator>
@@ -93,6 +94,9 @@ void ResultsOracle::offered(Game game, const WindowOffer& offer)
 void ResultsOracle::windowClosed(Game game)
 {
     windows_.erase(game);
+    for (Result& r : results_)
+        if (r.excusedUnlessSavedBy.erase(game) != 0)
+            r.excused = true;
 }
 
 void ResultsOracle::faulted(Game game)
@@ -102,7 +106,7 @@ void ResultsOracle::faulted(Game game)
 
 void ResultsOracle::lostWithGame(Game game)
 {
-    windows_.erase(game);
+    windowClosed(game);
     if (!faultedGames_.count(game))
         return;
     for (Result& r : results_)
@@ -113,6 +117,8 @@ void ResultsOracle::lostWithGame(Game game)
 void ResultsOracle::pressed(Game game, const std::string& name, const WindowOffer& offer, const std::string& failure)
 {
     windows_.erase(game);
+    for (Result& r : results_)
+        r.excusedUnlessSavedBy.erase(game);
     if (failure != "no error")
         faulted(game);
     if (offer.score <= 0)
@@ -135,7 +141,10 @@ void ResultsOracle::ourFileTampered()
     for (Result& r : results_) {
         bool offeredNow = false;
         for (const auto& [game, offer] : windows_)
-            offeredNow = offeredNow || (offer.enters && r.figures == Figures{offer.score, offer.seconds});
+            if (offer.enters && r.figures == Figures{offer.score, offer.seconds}) {
+                offeredNow = true;
+                r.excusedUnlessSavedBy.insert(game);
+            }
         if (!offeredNow)
             r.excused = true;
     }
@@ -187,6 +196,21 @@ std::string ResultsOracle::check(const std::string& tableBytes)
         p.state = Press::State::In;
     }
 
+    // Rows of ours, in the table now or once, by their figures; and the won
+    // results that are sure to exist.
+    std::map<Figures, int> entered;
+    const auto countEntered = [&] {
+        entered.clear();
+        for (const auto& [name, p] : presses_)
+            if (p.state != Press::State::NotYet)
+                ++entered[p.figures];
+    };
+    countEntered();
+    std::map<Figures, int> sureWith;
+    for (const Result& r : results_)
+        if (r.sure)
+            ++sureWith[r.figures];
+
     const std::int32_t rowFive = table.back().points;
     for (auto& [name, p] : presses_) {
         const bool isHere = here.count(name) != 0;
@@ -195,22 +219,27 @@ std::string ResultsOracle::check(const std::string& tableBytes)
             if (!pushedOut && !excusedChange)
                 return "\"" + name + "\" (" + figuresText(p.figures.first, p.figures.second) +
                        ") left the table with no better five and no reset";
-            p.state = Press::State::Out;
+            // Over the other program's table a save that read the table
+            // before it may bring the row back.
+            p.state = otherWroteSince_ && !pushedOut ? Press::State::Wiped : Press::State::Out;
         }
+        // Another window saved the same result first: this "Gerai" had
+        // nothing left to save.
+        const bool savedAlready = entered[p.figures] >= std::max(1, sureWith[p.figures]);
+        // Saved already, or a better five stood at its "Gerai": it never
+        // entered. A reset or the other program's table may have taken it.
         if (!isHere && p.confirmed && !p.checked && p.state == Press::State::NotYet) {
-            if (!pushedOut && !excusedChange)
+            if (!pushedOut && !excusedChange && !savedAlready)
                 return "\"" + name + "\" (" + figuresText(p.figures.first, p.figures.second) +
                        ") was confirmed at \"Gerai\" and is not in the table";
-            p.state = Press::State::Out;
+            if (excusedChange && !pushedOut && !savedAlready)
+                p.state = Press::State::Out;
         }
         p.checked = true;
     }
 
     // Doubled: more of our rows with these figures than results with them.
-    std::map<Figures, int> entered;
-    for (const auto& [name, p] : presses_)
-        if (p.state != Press::State::NotYet)
-            ++entered[p.figures];
+    countEntered();
     std::map<Figures, int> wonWith;
     for (const Result& r : results_)
         ++wonWith[r.figures];

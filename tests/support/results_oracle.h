@@ -83,12 +83,16 @@ private:
         bool excused = false;     // its loss is excused
         bool betterFive = false;  // a better five stood since its win
         std::set<Game> heldBy;    // games that may keep it in memory
+        // Offered by these windows when our file was spoiled: excused once
+        // they close without "Gerai".
+        std::set<Game> excusedUnlessSavedBy;
     };
     struct Press {
         Figures figures;
         bool confirmed = false;  // "no error", and it was taken in
         bool checked = false;    // looked at once since
-        enum class State { NotYet, In, Out } state = State::NotYet;
+        // Wiped: gone with the other program's write of an older table.
+        enum class State { NotYet, In, Out, Wiped } state = State::NotYet;
     };
 
     std::vector<Result> results_;

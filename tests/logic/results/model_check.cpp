@@ -11,7 +11,8 @@
 // accounted for.
 //
 // results_model_check [FIRST_SEED [SCHEDULES]]; a failing schedule prints its
-// seed and steps, and how to run it again alone.
+// seed and steps, and how to run it again alone; with VINKORA_SHOW_FILES=1
+// the steps show vinkora.dat and our file after each.
 
 #include <chrono>
 #include <csignal>
@@ -95,7 +96,7 @@ public:
             finish();
         if (broken_.empty())
             return {};
-        std::string text = broken_ + "\nsteps:\n";
+        std::string text = broken_ + "\nvinkora.bst:\n" + bytesOrNone("vinkora.bst") + "steps:\n";
         for (const std::string& line : log_)
             text += "  " + line + "\n";
         return text;
@@ -104,7 +105,13 @@ public:
 private:
     int pick(int n) { return static_cast<int>(random_() % static_cast<unsigned>(n)); }
 
-    void note(const std::string& line) { log_.push_back(line); }
+    void note(const std::string& line)
+    {
+        log_.push_back(line);
+        // VINKORA_SHOW_FILES=1: the files after each step, for a seed run alone.
+        if (std::getenv("VINKORA_SHOW_FILES") != nullptr)
+            log_.push_back("      vinkora.dat \"" + bytesOrNone("vinkora.dat") + "\", ours " + bytesOrNone(kOurFile));
+    }
     void checkNow()
     {
         if (!broken_.empty())

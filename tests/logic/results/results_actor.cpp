@@ -26,7 +26,7 @@
 
 namespace {
 
-using vinkora::testing::Offer;
+using vinkora::testing::WindowOffer;
 
 void say(const std::string& command, const std::string& failure, const std::optional<WindowOffer>& offer)
 {
