@@ -26,11 +26,11 @@ bool canonicalNumber(const std::string& text, std::int32_t& value)
 
 }  // namespace
 
-std::optional<SeenTable> ParseTableBytes(const std::string& bytes)
+std::optional<SeenTable> ParseTableBytes(const std::string& bytes, bool tail)
 {
     std::vector<std::string> lines;
     std::size_t at = 0;
-    while (at < bytes.size()) {
+    while (at < bytes.size() && !(tail && lines.size() == 15)) {
         const std::size_t end = bytes.find("\r\n", at);
         if (end == std::string::npos)
             return std::nullopt;
@@ -159,6 +159,11 @@ void ResultsOracle::otherProgramTookIn(std::int32_t score, std::int32_t seconds)
     ++excusedDoubles_[{score, seconds}];
 }
 
+void ResultsOracle::mayEnterTwice(std::int32_t score, std::int32_t seconds)
+{
+    ++excusedDoubles_[{score, seconds}];
+}
+
 void ResultsOracle::otherProgramWroteTable()
 {
     otherWroteSince_ = true;
@@ -166,7 +171,7 @@ void ResultsOracle::otherProgramWroteTable()
 
 std::string ResultsOracle::check(const std::string& tableBytes)
 {
-    const std::optional<SeenTable> parsed = ParseTableBytes(tableBytes);
+    const std::optional<SeenTable> parsed = ParseTableBytes(tableBytes, tailAllowed_);
     if (!parsed)
         return "vinkora.bst is not a whole table:\n" + tableBytes;
     const SeenTable& table = *parsed;

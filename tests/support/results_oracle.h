@@ -35,7 +35,8 @@ using SeenTable = std::array<TableRow, 5>;
 
 // vinkora.bst's bytes as the fifteen CR LF lines a table is written as, or
 // none when they are anything else.
-std::optional<SeenTable> ParseTableBytes(const std::string& bytes);
+// With `tail`, bytes after the fifteenth line are passed over.
+std::optional<SeenTable> ParseTableBytes(const std::string& bytes, bool tail = false);
 std::string TableBytesOf(const SeenTable& table);
 // "nežinomas" with 0 and 0 in every row.
 SeenTable ResetRowsTable();
@@ -68,6 +69,13 @@ public:
     void otherProgramTookIn(std::int32_t score, std::int32_t seconds);
     // The other program wrote vinkora.bst from what it read before.
     void otherProgramWroteTable();
+    // Where no file can be made beside the results: a save killed between
+    // the table and vinkora.dat may let its result enter once more (a double
+    // row rather than a lost result), and a rewrite in place killed before
+    // its cut leaves the old bytes' tail after the new table, which every
+    // reader of the table passes over.
+    void mayEnterTwice(std::int32_t score, std::int32_t seconds);
+    void allowTailAfterTable() { tailAllowed_ = true; }
 
     // What is wrong with the folder's table now, or empty.
     std::string check(const std::string& tableBytes);
@@ -102,6 +110,7 @@ private:
     std::map<Game, WindowOffer> windows_;
     std::set<Game> faultedGames_;
     std::set<std::string> startNames_;
+    bool tailAllowed_ = false;
     bool resetSince_ = false;
     bool otherWroteSince_ = false;
     std::optional<SeenTable> last_;

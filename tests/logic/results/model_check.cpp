@@ -37,7 +37,9 @@
 namespace vinkora::testing {
 namespace {
 
-constexpr std::chrono::milliseconds kPatience{20};
+// One process: the lock is only ever held against a step inside another
+// game's save, so waiting for it would only wait.
+constexpr std::chrono::milliseconds kPatience{0};
 
 enum class Op { Win, Window, Gerai, CloseBox, Reset, Close };
 
@@ -455,13 +457,26 @@ int main(int argc, char** argv)
     const std::string foreign = foreignFile();
     CurrentFolder folder;
     const std::string path = std::filesystem::current_path().string();
+    // VINKORA_MODEL_ALL=1: every schedule runs, and each failing one is
+    // named on a line of its own.
+    const bool all = std::getenv("VINKORA_MODEL_ALL") != nullptr;
+    unsigned failed = 0;
     for (unsigned seed = first; seed < first + count; ++seed) {
         emptyFolder();
         const std::string broken = Schedule(seed, path, foreign).run();
-        if (!broken.empty()) {
-            std::printf("schedule %u: %s\nrun it again: %s %u 1\n", seed, broken.c_str(), argv[0], seed);
-            return 1;
+        if (broken.empty())
+            continue;
+        ++failed;
+        if (all) {
+            std::printf("schedule %u: %s\n", seed, broken.substr(0, broken.find('\n')).c_str());
+            continue;
         }
+        std::printf("schedule %u: %s\nrun it again: %s %u 1\n", seed, broken.c_str(), argv[0], seed);
+        return 1;
+    }
+    if (failed > 0) {
+        std::printf("%u of %u schedules broke a rule\n", failed, count);
+        return 1;
     }
     std::printf("%u schedules kept every rule\n", count);
     return 0;

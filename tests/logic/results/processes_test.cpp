@@ -286,6 +286,7 @@ TEST(UnwritableFolder, EveryKillKeepsTheTableAndTheResults)
         writeFile("vinkora.dat", "5 1\r\n");
         oracle.startsWith(startingTable());
         oracle.won(0, 5, 1, false);
+        oracle.allowTailAfterTable();
         ASSERT_EQ(::chmod("vinkora.bst", 0666), 0);
         ASSERT_EQ(::chmod("vinkora.dat", 0666), 0);
         ASSERT_EQ(::chmod(".", 0555), 0);
@@ -296,6 +297,10 @@ TEST(UnwritableFolder, EveryKillKeepsTheTableAndTheResults)
         const Actor game = run({"--kill-at", std::to_string(killAt)}, script, true);
         if (!game.killed)
             ++completed;
+        // Killed in "Gerai": with no file to record the save, the table may
+        // hold the result while vinkora.dat still offers it.
+        if (game.killed && game.lines.size() == 1)
+            oracle.mayEnterTwice(7, 3);
         feed(oracle, 1, game);
         EXPECT_EQ(folderListing("."), "vinkora.bst vinkora.dat") << "a file of ours where none can be made\n"
                                                                  << lines(game);
