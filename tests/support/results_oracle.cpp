@@ -84,6 +84,20 @@ void ResultsOracle::won(Game game, std::int32_t score, std::int32_t seconds, boo
 void ResultsOracle::offered(Game game, const WindowOffer& offer)
 {
     windows_[game] = offer;
+    if (offer.enters && offerFault_.empty()) {
+        // One result of these figures must still be able to enter.
+        const Figures f{offer.score, offer.seconds};
+        int mayEnter = excusedDoubles_[f] - outForGood_[f];
+        for (const Result& r : results_)
+            if (r.figures == f)
+                ++mayEnter;
+        for (const auto& [name, p] : presses_)
+            if (p.figures == f && p.state != Press::State::NotYet)
+                --mayEnter;
+        if (mayEnter <= 0)
+            offerFault_ = "a window offers " + figuresText(f.first, f.second) +
+                          ", but every result of these figures is saved or was put out by a better five";
+    }
     if (offer.failure != "no error")
         faulted(game);
     for (Result& r : results_)
@@ -258,6 +272,29 @@ std::string ResultsOracle::check(const std::string& tableBytes)
     for (Result& r : results_)
         if (rowFive >= r.figures.first)
             r.betterFive = true;
+    if (wroteSince_) {
+        // The most recent stays, as vinkora.dat holds it; what a faulted
+        // game may hold in memory is not in the files to drop.
+        const Result* mostRecent = nullptr;
+        for (const Result& r : results_)
+            if (r.sure)
+                mostRecent = &r;
+        std::map<Figures, int> out;
+        for (const Result& r : results_) {
+            bool inMemory = false;
+            for (const Game g : r.heldBy)
+                inMemory = inMemory || faultedGames_.count(g) != 0;
+            if (&r != mostRecent && r.sure && !inMemory && rowFive >= r.figures.first)
+                ++out[r.figures];
+        }
+        // Those of them that never entered; an entered row of the same
+        // figures may have been any of them.
+        for (const auto& [f, count] : out)
+            outForGood_[f] = std::max(outForGood_[f], count - entered[f]);
+    }
+    wroteSince_ = false;
+    if (!offerFault_.empty())
+        return offerFault_;
     resetSince_ = false;
     otherWroteSince_ = false;
     last_ = table;

@@ -59,6 +59,10 @@ public:
     // The game died, or its close said it could not keep everything: what
     // only its memory held may be gone.
     void lostWithGame(Game game);
+    // One of our games wrote the files with nothing failing: every waiting
+    // result that can no longer beat row 5, but the most recent, is out for
+    // good, and no window may offer it again.
+    void wroteWithoutFault() { wroteSince_ = true; }
     // "Gerai" under a name nobody used before, in a window that offered `offer`.
     void pressed(Game game, const std::string& name, const WindowOffer& offer, const std::string& failure);
     // "Panaikinti penketuką"; with its failure.
@@ -111,6 +115,10 @@ private:
     std::set<Game> faultedGames_;
     std::set<std::string> startNames_;
     bool tailAllowed_ = false;
+    bool wroteSince_ = false;
+    // How many results of these figures, never entered, are out for good.
+    std::map<Figures, int> outForGood_;
+    std::string offerFault_;  // a window offered what it may not
     bool resetSince_ = false;
     bool otherWroteSince_ = false;
     std::optional<SeenTable> last_;

@@ -256,6 +256,8 @@ private:
         note(what + ": " + out.failure + offerText(out.window));
         if (struck)
             oracle_.faulted(s.game);
+        if (!struck && mode >= 40 && out.failure == "no error" && (op == Op::Gerai || op == Op::Win))
+            oracle_.wroteWithoutFault();
         record(s, op, score, seconds, name, before, out, false);
         if (op == Op::Close)
             newGame(s);
