@@ -140,12 +140,17 @@ void ResultsOracle::pressed(Game game, const std::string& name, const WindowOffe
     Press& p = presses_[name];
     p.figures = {offer.score, offer.seconds};
     p.confirmed = offer.enters && failure == "no error";
+    // A table written since: a reset left on its way is not completed over it.
+    if (p.confirmed)
+        resetPending_ = false;
 }
 
 void ResultsOracle::reset(const std::string& failure)
 {
-    (void)failure;  // a failed reset may have reached the file all the same
     resetSince_ = true;
+    // A killed or failed reset may be completed by a later opening.
+    if (failure != "no error")
+        resetPending_ = true;
 }
 
 void ResultsOracle::ourFileTampered()
@@ -189,7 +194,7 @@ std::string ResultsOracle::check(const std::string& tableBytes)
     if (!parsed)
         return "vinkora.bst is not a whole table:\n" + tableBytes;
     const SeenTable& table = *parsed;
-    const bool excusedChange = resetSince_ || otherWroteSince_;
+    const bool excusedChange = resetSince_ || resetPending_ || otherWroteSince_;
     for (std::size_t k = 1; k < table.size(); ++k)
         if (table[k - 1].points < table[k].points && !otherWroteSince_)
             return "the table is out of order at row " + std::to_string(k + 1);
@@ -225,10 +230,6 @@ std::string ResultsOracle::check(const std::string& tableBytes)
                 ++entered[p.figures];
     };
     countEntered();
-    std::map<Figures, int> sureWith;
-    for (const Result& r : results_)
-        if (r.sure)
-            ++sureWith[r.figures];
 
     const std::int32_t rowFive = table.back().points;
     for (auto& [name, p] : presses_) {
@@ -242,9 +243,10 @@ std::string ResultsOracle::check(const std::string& tableBytes)
             // before it may bring the row back.
             p.state = otherWroteSince_ && !pushedOut ? Press::State::Wiped : Press::State::Out;
         }
-        // Another window saved the same result first: this "Gerai" had
-        // nothing left to save.
-        const bool savedAlready = entered[p.figures] >= std::max(1, sureWith[p.figures]);
+        // Another window may have saved the same result first: this "Gerai"
+        // had nothing left to save. Which result of these figures each row
+        // is, the accounting at the end tells.
+        const bool savedAlready = entered[p.figures] >= 1;
         // Saved already, or a better five stood at its "Gerai": it never
         // entered. A reset or the other program's table may have taken it.
         if (!isHere && p.confirmed && !p.checked && p.state == Press::State::NotYet) {
@@ -297,6 +299,8 @@ std::string ResultsOracle::check(const std::string& tableBytes)
         return offerFault_;
     resetSince_ = false;
     otherWroteSince_ = false;
+    if (TableBytesOf(table) == TableBytesOf(ResetRowsTable()))
+        resetPending_ = false;
     last_ = table;
     return {};
 }

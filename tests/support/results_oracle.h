@@ -120,6 +120,7 @@ private:
     std::map<Figures, int> outForGood_;
     std::string offerFault_;  // a window offered what it may not
     bool resetSince_ = false;
+    bool resetPending_ = false;
     bool otherWroteSince_ = false;
     std::optional<SeenTable> last_;
 };

@@ -174,7 +174,7 @@ private:
         case Op::Gerai: oracle_.pressed(s.game, name, *before, killed ? "killed" : out.failure); break;
         case Op::CloseBox: oracle_.windowClosed(s.game); break;
         case Op::Reset:
-            oracle_.reset(out.failure);
+            oracle_.reset(killed ? "killed" : out.failure);
             if (out.failure != "no error")
                 oracle_.faulted(s.game);
             break;
