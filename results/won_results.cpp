@@ -176,7 +176,7 @@ std::optional<std::vector<Waiting>> waitingOf(const QJsonValue& value)
     if (!value.isArray())
         return std::nullopt;
     std::vector<Waiting> waiting;
-    for (const QJsonValue& entry : value.toArray()) {
+    for (const auto& entry : value.toArray()) {
         const QJsonObject o = entry.toObject();
         const std::optional<ResultId> id = idOf(o.value("id"));
         if (!id || !o.value("points").isDouble() || !o.value("seconds").isDouble())
@@ -242,7 +242,7 @@ std::optional<OurFile> parseOurFile(const std::optional<std::string>& bytes)
         return std::nullopt;
     ours.waiting = *waiting;
     ours.lastResult = *lastResult;
-    for (const QJsonValue& id : o->value("saved").toArray())
+    for (const auto& id : o->value("saved").toArray())
         if (const auto saved = idOf(id))
             ours.saved.push_back(*saved);
     if (o->contains("change")) {
@@ -599,8 +599,12 @@ void WonResults::save(const Offer& offer, const std::string& nameBytes)
     ResultId id = offer.id;
     if (contains(next.saved, id))
         return;  // another window saved it
-    if (!contains(next.waiting, id) && !offer.lastResultRead.empty() && folder.adoptedFrom == offer.lastResultRead)
-        id = folder.adoptedId;  // known from vinkora.dat alone, as this opening knows it too
+    // Known from vinkora.dat alone when offered: the waiting result those
+    // bytes hold now, under whatever identity it has got since.
+    if (!contains(next.waiting, id) && !offer.lastResultRead.empty())
+        for (const Waiting& w : next.waiting)
+            if (LastResultBytes(w.points, w.seconds) == offer.lastResultRead)
+                id = w.id;
     // Saved whether or not our file knows it: only a recorded save stops it.
     InsertResult(table, {nameBytes, offer.points, offer.seconds});
     std::erase_if(next.waiting, [&](const Waiting& w) { return w.id == id || w.id == offer.id; });

@@ -24,12 +24,14 @@
 //     with the change done. Whatever could not be written waits here, in
 //     memory, and the next write tries again; the I/O error is reported once
 //     the result is kept.
-//  2. A best-five window is made and calls offer(): vinkora.dat and
-//     vinkora.bst are read into the variables and ranked as the original
-//     window does. The window of a win offers that win's result, any other
-//     window the earliest waiting result that beats row 5. The window keeps
-//     only the Offer it got; nothing is written, so the close box costs
-//     nothing: the result keeps waiting.
+//  2. A best-five window is made and calls offer(). Where the lock is free
+//     at once, the folder is first brought up to date (a change a killed
+//     save left, results from memory, a result another program wrote to
+//     vinkora.dat, which waits beside ours); then vinkora.dat and vinkora.bst
+//     are read into the variables and ranked as the original window does.
+//     The window of a win offers that win's result, any other window the
+//     earliest waiting result that beats row 5. The window keeps only the
+//     Offer it got. The close box writes nothing: the result keeps waiting.
 //  3. "Gerai" calls save(offer, name): under the lock the offered result is
 //     sorted into the table as it stands now, under the name, and written to
 //     vinkora.bst; our file records the save by the result's identity, drops

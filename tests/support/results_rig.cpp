@@ -2,6 +2,7 @@
 #include "support/results_rig.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <ctime>
 #include <fcntl.h>
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <sys/file.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -112,6 +114,14 @@ ResultFolder::ResultFolder()
 {
     writeFile(kBestFiveFile, BestFiveBytes(ResetTable()));
     writeFile(kLastResultFile, "");
+}
+
+int exitStatusOf(pid_t child)
+{
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    return status;
 }
 
 OtherGamesLock::OtherGamesLock(int operation)

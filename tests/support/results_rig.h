@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <sys/stat.h>
+#include <sys/types.h>
 
 #include "results/result_row.h"
 #include "results/won_results.h"
@@ -41,6 +42,9 @@ struct ResultFolder {
     CurrentFolder folder;
     ResultFolder();
 };
+
+// The wait status of a child process, once it has ended.
+int exitStatusOf(pid_t child);
 
 // The folder's lock as another copy of the game holds it, until released:
 // flock(LOCK_EX) or flock(LOCK_SH) on a file description of its own.

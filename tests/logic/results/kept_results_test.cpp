@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "results/ranking.h"
@@ -163,6 +165,34 @@ TEST(KeptResults, AFolderThatMayNotBeWrittenKeepsNoFileOfOurs)
     EXPECT_EQ(fileBytes(kLastResultFile), "50 100\r\n");
     ASSERT_EQ(game.openWindow(), "no error");
     EXPECT_EQ(game.gerai("Ona"), "no error");
+    EXPECT_EQ(fileBytes(kBestFiveFile), resetTableWith({{"Ona", 50, 100}}));
+    EXPECT_EQ(fileBytes(kLastResultFile), "");
+    EXPECT_EQ(folderListing("."), "vinkora.bst vinkora.dat");
+}
+
+// The same in a folder of mode 0555 whose files may be written, for a player
+// other than its owner: nothing can be created there, not even the lock.
+TEST(KeptResults, AFolderOfMode0555KeepsNoFileOfOurs)
+{
+    ResultFolder folder;
+    ASSERT_EQ(::chmod(kBestFiveFile, 0666), 0);
+    ASSERT_EQ(::chmod(kLastResultFile, 0666), 0);
+    ASSERT_EQ(::chmod(".", 0555), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+            ::_exit(2);
+        ResultGame game;
+        const bool saved = game.win(50, 100) == "no error" && game.openWindow() == "no error" && game.offer.takenIn &&
+                           game.gerai("Ona") == "no error";
+        ::_exit(saved ? 0 : 1);
+    }
+    const int status = exitStatusOf(child);
+    ASSERT_EQ(::chmod(".", 0755), 0);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 2)
+        GTEST_SKIP() << "cannot become another user here";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a step failed in the other user's game";
     EXPECT_EQ(fileBytes(kBestFiveFile), resetTableWith({{"Ona", 50, 100}}));
     EXPECT_EQ(fileBytes(kLastResultFile), "");
     EXPECT_EQ(folderListing("."), "vinkora.bst vinkora.dat");

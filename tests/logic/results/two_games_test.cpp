@@ -121,14 +121,6 @@ private:
     int ends_[2] = {-1, -1};
 };
 
-int exitStatusOf(pid_t child)
-{
-    int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
-    return status;
-}
-
 // Five games, each with its own result taken in, say "Gerai" at the same
 // moment from five processes: under the lock every result enters.
 TEST(TwoGames, FiveProcessesSavingAtOnceLoseNothing)

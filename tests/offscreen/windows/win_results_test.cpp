@@ -132,7 +132,7 @@ TEST(WonGame, WithTheWinFaceMissingTheResultIsSavedAndRanked)
 struct BrokenLastResult {
     const char* name;
     std::function<void()> make;
-    bool ledgerWritable;
+    bool ourFileWritable;
 };
 void PrintTo(const BrokenLastResult& row, std::ostream* out)
 {
@@ -147,7 +147,7 @@ TEST_P(WonGameWithBrokenLastResult, StillOffersTheResultAndGeraiSavesIt)
     WonGameRig rig;
     rig.folder.write("vinkora.bst", kResetTable);
     c.make();
-    if (!c.ledgerWritable)
+    if (!c.ourFileWritable)
         rig.folder.makeFolder(".vinkora.results");
     TForm1& form = rig.open();
     rig.errors.clear();
