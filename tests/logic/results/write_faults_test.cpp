@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <functional>
 #include <sys/wait.h>
@@ -242,7 +243,8 @@ TEST_P(EveryWrite, FailedOrKilledLosesAndDoublesNothing)
     if (std::string(op.name) != "close box") {
         ASSERT_GT(writes, 0) << "no write seen: the interposed calls are not reached";
     }
-    for (int at = 1; at <= writes; ++at)
+    // An operation that writes nothing is still accounted for once.
+    for (int at = 1; at <= std::max(writes, 1); ++at)
         for (const Fault& fault : kFaults) {
             bool reached = false;
             std::string steps;
@@ -250,7 +252,7 @@ TEST_P(EveryWrite, FailedOrKilledLosesAndDoublesNothing)
             EXPECT_EQ(broken, "") << op.name << " with " << FaultName(fault.fault) << (fault.lasting ? " lasting" : "")
                                   << " at write " << at << " of " << writes << "; the writes:\n"
                                   << steps;
-            if (fault.fault != WriteFault::Short) {
+            if (fault.fault != WriteFault::Short && at <= writes) {
                 EXPECT_TRUE(reached) << op.name << ": write " << at << " was not reached by " << FaultName(fault.fault);
             }
         }
