@@ -63,6 +63,21 @@ Actor start(const std::vector<std::string>& options, const std::vector<std::stri
     return a;
 }
 
+// Waits until the actor has printed `count` lines (or ended).
+void awaitLines(Actor& a, std::size_t count)
+{
+    std::string line;
+    char byte = 0;
+    while (a.lines.size() < count && ::read(a.output, &byte, 1) == 1) {
+        if (byte != '\n') {
+            line += byte;
+            continue;
+        }
+        a.lines.push_back(line);
+        line.clear();
+    }
+}
+
 void finish(Actor& a)
 {
     std::string text;
@@ -202,10 +217,12 @@ TEST_P(TwoProcesses, SavesThatOverlapLoseNothing)
         ASSERT_TRUE(openBarrier(barrier));
         const std::string awaitFd = std::to_string(barrier[0]);
         Actor first = start({"--slow", "25"}, {"win", "7", "3", "await", awaitFd, "gerai", "a1", "close"});
+        // The second presses "Gerai" well inside the first one's save.
         Actor second = start({"--patience", std::to_string(c.secondPatience)},
-                             {"win", "6", "2", "await", awaitFd, "sleep", "40", "gerai", "b1", "close"});
+                             {"win", "6", "2", "await", awaitFd, "sleep", "100", "gerai", "b1", "close"});
         // Both have won before either goes on.
-        ::usleep(200000);
+        awaitLines(first, 1);
+        awaitLines(second, 1);
         ::close(barrier[1]);
         ::close(barrier[0]);
         finish(first);
@@ -242,7 +259,8 @@ TEST(TwoProcesses, GeraiAtTheSameMoment)
         const std::string awaitFd = std::to_string(barrier[0]);
         Actor a = start({"--slow", "2"}, {"win", "7", "3", "await", awaitFd, "gerai", "a1", "close"});
         Actor b = start({"--slow", "2"}, {"win", "7", "3", "await", awaitFd, "gerai", "b1", "close"});
-        ::usleep(150000);
+        awaitLines(a, 1);
+        awaitLines(b, 1);
         ::close(barrier[1]);
         ::close(barrier[0]);
         finish(a);
