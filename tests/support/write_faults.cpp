@@ -99,6 +99,11 @@ Step step(const std::string& what)
     if (!hit)
         return Step::Go;
     w.struck = true;
+    // After a short write that lasts, the disk is full.
+    if (w.fault == WriteFault::Short && number > w.at) {
+        errno = ENOSPC;
+        return Step::Fail;
+    }
     switch (w.fault) {
     case WriteFault::NoSpace: errno = ENOSPC; return Step::Fail;
     case WriteFault::Denied: errno = EACCES; return Step::Fail;

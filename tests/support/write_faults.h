@@ -23,12 +23,9 @@ enum class WriteFault {
     Kill,     // the process dies with SIGKILL before the step
 };
 const char* FaultName(WriteFault fault);
-inline constexpr WriteFault kEveryFault[] = {WriteFault::NoSpace, WriteFault::Denied, WriteFault::IoError,
-                                             WriteFault::Short, WriteFault::Kill};
-
 // While this lives, the steps in `folder` (an absolute path) are counted;
 // step `at` (from 1) fails with `fault`, and with `lasting` every step after
-// it too, as a disk that stays full.
+// it too, as a disk that stays full (after a short write, with ENOSPC).
 class WatchedWrites {
 public:
     explicit WatchedWrites(const std::string& folder, int at = 0, WriteFault fault = WriteFault::None,

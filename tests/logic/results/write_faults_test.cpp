@@ -150,7 +150,8 @@ struct Fault {
     bool lasting;
 };
 const Fault kFaults[] = {{WriteFault::NoSpace, false}, {WriteFault::Denied, false}, {WriteFault::IoError, false},
-                         {WriteFault::Short, false},   {WriteFault::NoSpace, true}, {WriteFault::Kill, false}};
+                         {WriteFault::Short, false},   {WriteFault::NoSpace, true}, {WriteFault::Short, true},
+                         {WriteFault::Kill, false}};
 
 std::string currentFolder()
 {
