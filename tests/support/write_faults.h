@@ -23,6 +23,7 @@ enum class WriteFault {
     Kill,     // the process dies with SIGKILL before the step
 };
 const char* FaultName(WriteFault fault);
+
 // While this lives, the steps in `folder` (an absolute path) are counted;
 // step `at` (from 1) fails with `fault`, and with `lasting` every step after
 // it too, as a disk that stays full (after a short write, with ENOSPC).
