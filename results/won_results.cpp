@@ -408,17 +408,22 @@ void commitTo(Commit c, std::vector<Waiting>& memory)
     OurFile announced = next;
     announced.change = Change{f.lastResult.value_or(""), lastResult, f.table, table};
 
+    // What only memory holds of a list: the results that no file knows.
+    const auto onlyInMemory = [&f](const std::vector<Waiting>& waiting) {
+        std::vector<Waiting> kept;
+        for (const Waiting& w : waiting)
+            if (w.id != f.adoptedId && !(f.disk && contains(f.disk->waiting, w.id)))
+                kept.push_back(w);
+        return kept;
+    };
     bool ours = true;
     const bool oursIsAFile = isRegularFile(kOurResultsFile);
     try {
         WriteWholeFile(kOurResultsFile, ourFileBytes(announced));
     } catch (const EInOutError& error) {
-        // What memory held stays there, with what this change added.
-        std::vector<Waiting> keep;
-        for (const Waiting& w : next.waiting)
-            if (w.id != f.adoptedId && !(f.disk && contains(f.disk->waiting, w.id)))
-                keep.push_back(w);
-        memory = keep;
+        // Nothing of the change is written: what memory held stays there,
+        // the result this change saves or drops among it.
+        memory = onlyInMemory(f.now.waiting);
         // A folder where no file of ours can be made, or something else in
         // its place: the two result files alone, as ever. Anything else stops
         // here, before either is touched.
@@ -446,6 +451,9 @@ void commitTo(Commit c, std::vector<Waiting>& memory)
             throw;
         }
     }
+    // The table holds what this change saved: memory keeps the rest.
+    if (!ours)
+        memory = onlyInMemory(next.waiting);
     if (f.lastResult != lastResult && (c.win || f.lastResult || !somethingAt(kLastResultFile))) {
         WriteWholeFile(kLastResultFile, lastResult);
         // What vinkora.dat now holds needs memory no more.

@@ -97,6 +97,23 @@ TEST_F(KeptResultsOnASmallDisk, AWinOnAFullDiskKeepsTheResultsBeforeIt)
     EXPECT_EQ(fileBytes(kBestFiveFile), kThreeSaved);
 }
 
+// The same, and its window's "Gerai" on the still full disk fails too: the
+// result it was saving keeps waiting in memory, and the close keeps it.
+TEST_F(KeptResultsOnASmallDisk, AWinAndItsGeraiOnAFullDiskKeepItsResult)
+{
+    disk.fill();
+    EXPECT_EQ(c.win(30, 80), "101 Disk full");
+    ASSERT_EQ(c.openWindow(), "no error");
+    ASSERT_TRUE(c.offer.takenIn);
+    EXPECT_EQ(c.gerai("Ona"), "101 Disk full");
+    EXPECT_EQ(c.results.waitingInMemory(), 1u) << "the result whose save failed";
+
+    freeSpace();
+    EXPECT_EQ(c.close(), "no error");
+    saveAllThatWait("Ona");
+    EXPECT_EQ(fileBytes(kBestFiveFile), kThreeSaved);
+}
+
 // A file size limit cuts every write short, as a full quota would.
 class FileSizeLimit {
 public:
