@@ -338,9 +338,7 @@ private:
             Seat* other = &busy;
             while (other == &busy)
                 other = &seats_[static_cast<std::size_t>(pick(static_cast<int>(seats_.size())))];
-            Op op = nextOp(*other);
-            if (op == Op::Reset || op == Op::Close)
-                op = Op::CloseBox;
+            const Op op = nextOp(*other);
             const std::int32_t score = 1 + pick(8);
             const std::int32_t seconds = pick(3);
             const std::string name = "n" + std::to_string(nextName_++);
@@ -350,6 +348,8 @@ private:
                  (op == Op::Win ? " " + std::to_string(score) + " " + std::to_string(seconds) : "") +
                  (op == Op::Gerai ? " " + name : "") + ": " + out.failure + offerText(out.window));
             record(*other, op, score, seconds, name, before, out, false);
+            if (op == Op::Close)
+                newGame(*other);
         }
         checkNow();
     }
