@@ -128,7 +128,7 @@ std::optional<Waiting> resultIn(const std::string& lastResult)
     }
     if (points < 1)
         return std::nullopt;
-    return Waiting{0, points, seconds};
+    return Waiting{0, points, seconds, true};
 }
 
 // ---- Our file as JSON ----
@@ -166,8 +166,12 @@ std::optional<ResultId> idOf(const QJsonValue& value)
 QJsonArray waitingJson(const std::vector<Waiting>& waiting)
 {
     QJsonArray list;
-    for (const Waiting& w : waiting)
-        list.append(QJsonObject{{"id", idText(w.id)}, {"points", w.points}, {"seconds", w.seconds}});
+    for (const Waiting& w : waiting) {
+        QJsonObject o{{"id", idText(w.id)}, {"points", w.points}, {"seconds", w.seconds}};
+        if (w.fromLastResult)
+            o.insert("fromLastResult", true);
+        list.append(o);
+    }
     return list;
 }
 
@@ -182,7 +186,8 @@ std::optional<std::vector<Waiting>> waitingOf(const QJsonValue& value)
         if (!id || !o.value("points").isDouble() || !o.value("seconds").isDouble())
             return std::nullopt;
         if (!contains(waiting, *id))
-            waiting.push_back({*id, o.value("points").toInt(), o.value("seconds").toInt()});
+            waiting.push_back(
+                {*id, o.value("points").toInt(), o.value("seconds").toInt(), o.value("fromLastResult").toBool()});
     }
     return waiting;
 }
@@ -265,7 +270,6 @@ struct Folder {
     std::optional<std::string> table;
     std::vector<std::string> keptFiles;  // taken in; removed once our file holds them
     // vinkora.dat's result that our file did not know, taken in here.
-    std::optional<std::string> adoptedFrom;
     ResultId adoptedId = 0;
 };
 
@@ -328,21 +332,18 @@ Folder readFolder(const std::vector<Waiting>& memory, bool locked)
             }
         }
     }
-    // vinkora.dat as somebody else left it. Emptied: its result, our most
-    // recent, was taken into that program's table. Another result: that
-    // program's win, which waits beside ours, won before this run's results
-    // in memory. Ours that could not be written to our file is not taken for
-    // another's.
+    // vinkora.dat as somebody else left it. Another result: that program's
+    // win, which waits beside ours, won before this run's results in memory.
+    // Emptied: that program's window took in a result, its own or ours, and
+    // nothing tells which; ours keeps waiting, as a row twice is better than
+    // a result lost. Ours that could not be written to our file is not taken
+    // for another's.
     if (f.lastResult && *f.lastResult != f.now.lastResult) {
-        auto& waiting = f.now.waiting;
         const auto wroteIt = [&](const Waiting& w) { return LastResultBytes(w.points, w.seconds) == *f.lastResult; };
-        if (f.lastResult->empty() && !waiting.empty() && lastResultFor(waiting) == f.now.lastResult)
-            waiting.pop_back();
-        else if (std::none_of(memory.begin(), memory.end(), wroteIt))
+        if (std::none_of(memory.begin(), memory.end(), wroteIt))
             if (std::optional<Waiting> adopted = resultIn(*f.lastResult)) {
                 adopted->id = newId();
-                waiting.push_back(*adopted);
-                f.adoptedFrom = *f.lastResult;
+                f.now.waiting.push_back(*adopted);
                 f.adoptedId = adopted->id;
             }
         f.now.lastResult = *f.lastResult;
@@ -570,8 +571,6 @@ Offer WonResults::offer()
         offer.id = offered->id;
         offer.points = offered->points;
         offer.seconds = offered->seconds;
-        if (offered->id == folder.adoptedId)
-            offer.lastResultRead = *folder.adoptedFrom;
     }
     rank();
     if (ResultEnters(v_)) {
@@ -607,11 +606,12 @@ void WonResults::save(const Offer& offer, const std::string& nameBytes)
     ResultId id = offer.id;
     if (contains(next.saved, id))
         return;  // another window saved it
-    // Known from vinkora.dat alone when offered: the waiting result those
-    // bytes hold now, under whatever identity it has got since.
-    if (!contains(next.waiting, id) && !offer.lastResultRead.empty())
+    // Unknown to our file (offered from vinkora.dat alone, or our file lost
+    // since): the result taken in from vinkora.dat with its figures is this
+    // one, under the identity it has got there.
+    if (!contains(next.waiting, id))
         for (const Waiting& w : next.waiting)
-            if (LastResultBytes(w.points, w.seconds) == offer.lastResultRead)
+            if (w.fromLastResult && w.points == offer.points && w.seconds == offer.seconds)
                 id = w.id;
     // Saved whether or not our file knows it: only a recorded save stops it.
     InsertResult(table, {nameBytes, offer.points, offer.seconds});

@@ -64,9 +64,6 @@ struct Offer {
     bool takenIn = false;     // it beats row 5 and stands at row NewRank
     bool complete = false;    // both files were read whole
     BestFiveTable tableRead;  // the table as read, before the result went in
-    // vinkora.dat's bytes, for a result known from them alone (no file of
-    // ours knew it): "Gerai" saves the one those bytes still hold.
-    std::string lastResultRead;
 };
 
 class WonResults final : public WinActions {
@@ -118,6 +115,8 @@ public:
         ResultId id = 0;
         std::int32_t points = 0;
         std::int32_t seconds = 0;
+        // Taken in from vinkora.dat's bytes, which name no identity.
+        bool fromLastResult = false;
         friend bool operator==(const Waiting&, const Waiting&) = default;
     };
 

@@ -237,6 +237,29 @@ TEST(KeptResults, AnotherWritersWinDoesNotUnsaveTheOfferedResult)
     EXPECT_EQ(fileBytes(kLastResultFile), "");
 }
 
+// Our result waits (its window closed by its close box); another program
+// wins, its window takes in its own result and empties vinkora.dat, and its
+// "Gerai" saves it. Ours still waits: the emptied file does not say whose
+// result was taken.
+TEST(KeptResults, AnotherProgramTakingInItsOwnWinLeavesOursWaiting)
+{
+    ResultFolder folder;
+    ResultGame a;
+    ASSERT_EQ(a.win(50, 100), "no error");
+    ASSERT_EQ(a.openWindow(), "no error");
+    writeFile(kLastResultFile, "65 40\r\n");
+    writeFile(kLastResultFile, "");
+    writeFile(kBestFiveFile, resetTableWith({{"Jonas", 65, 40}}));
+
+    ResultGame later;
+    ASSERT_EQ(later.openWindow(), "no error");
+    EXPECT_TRUE(later.offer.takenIn);
+    EXPECT_EQ(later.v.LastScore, 50);
+    EXPECT_EQ(later.gerai("Ona"), "no error");
+    EXPECT_EQ(fileBytes(kBestFiveFile), resetTableWith({{"Jonas", 65, 40}, {"Ona", 50, 100}}));
+    EXPECT_EQ(fileBytes(kLastResultFile), "");
+}
+
 // Four thousand results wait, far past what any file of ours held before:
 // our file is read whole, and the first result won is offered first.
 TEST(KeptResults, ALongWaitingListIsReadWhole)

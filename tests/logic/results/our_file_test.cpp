@@ -43,6 +43,34 @@ TEST(OurFile, DeletedUnderAnOpenWindowPutsNoOtherResultUnderItsName)
     EXPECT_EQ(later.v.LastTime, 90);
 }
 
+// Our file cut or deleted while a window offers its result, then another
+// game's opening takes vinkora.dat's result in anew: the window's "Gerai"
+// saves it once, and no later window offers it again.
+TEST(OurFile, LostUnderAnOpenWindowStillSavesItsResultOnce)
+{
+    const std::pair<const char*, void (*)()> spoilings[] = {
+        {"cut", [] { writeFile(kOurResultsFile, ""); }},
+        {"deleted", [] { ASSERT_TRUE(std::filesystem::remove(kOurResultsFile)); }},
+    };
+    for (const auto& [name, spoil] : spoilings) {
+        SCOPED_TRACE(name);
+        ResultFolder folder;
+        ResultGame a;
+        ASSERT_EQ(a.win(50, 100), "no error");
+        ASSERT_EQ(a.openWindow(), "no error");
+        ASSERT_TRUE(a.offer.takenIn);
+        spoil();
+        ResultGame b;
+        ASSERT_EQ(b.openWindow(), "no error");
+        EXPECT_EQ(a.gerai("Ona"), "no error");
+        EXPECT_EQ(fileBytes(kBestFiveFile), resetTableWith({{"Ona", 50, 100}}));
+        EXPECT_EQ(fileBytes(kLastResultFile), "");
+        ResultGame later;
+        ASSERT_EQ(later.openWindow(), "no error");
+        EXPECT_FALSE(later.offer.takenIn) << "saved once";
+    }
+}
+
 // Our file from another folder, whose vinkora.dat held another result: it is
 // not believed, and this folder's vinkora.dat result is offered and saved.
 TEST(OurFile, CopiedFromAnotherFolderIsNotBelieved)
