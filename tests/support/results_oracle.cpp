@@ -140,9 +140,10 @@ void ResultsOracle::pressed(Game game, const std::string& name, const WindowOffe
     Press& p = presses_[name];
     p.figures = {offer.score, offer.seconds};
     p.confirmed = offer.enters && failure == "no error";
-    // A table written since: a reset left on its way is not completed over it.
-    if (p.confirmed)
-        resetPending_ = false;
+    // This save completes a reset left on its way first, if any; once its
+    // table is written, none is completed over it.
+    if (p.confirmed && resetPending_)
+        resetEndsAtCheck_ = true;
 }
 
 void ResultsOracle::reset(const std::string& failure)
@@ -170,6 +171,12 @@ void ResultsOracle::ourFileTampered()
     for (const auto& [name, press] : presses_)
         if (press.state != Press::State::NotYet || !press.confirmed)
             ++excusedDoubles_[press.figures];
+    // A window open now holds a result that our file may no longer know: its
+    // "Gerai" saves it as the original window would, even where another
+    // window has saved it meanwhile.
+    for (const auto& [game, offer] : windows_)
+        if (offer.enters)
+            ++excusedDoubles_[{offer.score, offer.seconds}];
 }
 
 void ResultsOracle::otherProgramTookIn(std::int32_t score, std::int32_t seconds)
@@ -217,7 +224,12 @@ std::string ResultsOracle::check(const std::string& tableBytes)
                    figuresText(p.figures.first, p.figures.second);
         if (p.state == Press::State::Out && !otherWroteSince_)
             return "\"" + row.name + "\" was out of the table and is back";
-        p.state = Press::State::In;
+        // Back in the other program's older table: a save in flight may
+        // write over it again.
+        if (p.state == Press::State::Out)
+            p.state = Press::State::Revived;
+        else if (p.state != Press::State::Revived)
+            p.state = Press::State::In;
     }
 
     // Rows of ours, in the table now or once, by their figures; and the won
@@ -235,6 +247,8 @@ std::string ResultsOracle::check(const std::string& tableBytes)
     for (auto& [name, p] : presses_) {
         const bool isHere = here.count(name) != 0;
         const bool pushedOut = rowFive >= p.figures.first;
+        if (!isHere && p.state == Press::State::Revived)
+            p.state = Press::State::Out;
         if (!isHere && p.state == Press::State::In) {
             if (!pushedOut && !excusedChange)
                 return "\"" + name + "\" (" + figuresText(p.figures.first, p.figures.second) +
@@ -299,8 +313,9 @@ std::string ResultsOracle::check(const std::string& tableBytes)
         return offerFault_;
     resetSince_ = false;
     otherWroteSince_ = false;
-    if (TableBytesOf(table) == TableBytesOf(ResetRowsTable()))
+    if (TableBytesOf(table) == TableBytesOf(ResetRowsTable()) || resetEndsAtCheck_)
         resetPending_ = false;
+    resetEndsAtCheck_ = false;
     last_ = table;
     return {};
 }

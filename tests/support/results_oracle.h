@@ -103,8 +103,9 @@ private:
         Figures figures;
         bool confirmed = false;  // "no error", and it was taken in
         bool checked = false;    // looked at once since
-        // Wiped: gone with the other program's write of an older table.
-        enum class State { NotYet, In, Out, Wiped } state = State::NotYet;
+        // Wiped: gone with the other program's write of an older table;
+        // Revived: back with it.
+        enum class State { NotYet, In, Out, Wiped, Revived } state = State::NotYet;
     };
 
     std::vector<Result> results_;
@@ -121,6 +122,7 @@ private:
     std::string offerFault_;  // a window offered what it may not
     bool resetSince_ = false;
     bool resetPending_ = false;
+    bool resetEndsAtCheck_ = false;
     bool otherWroteSince_ = false;
     std::optional<SeenTable> last_;
 };
