@@ -470,6 +470,20 @@ void commitTo(Commit c, std::vector<Waiting>& memory)
     }
 }
 
+// The identity under which `ours` holds the offered result as waiting: its
+// own, or, where our file does not know it (offered from vinkora.dat alone,
+// or our file lost since), the one it got when taken in from vinkora.dat
+// with its figures. 0: none holds it.
+ResultId heldAs(const OurFile& ours, const Offer& offer)
+{
+    if (contains(ours.waiting, offer.id))
+        return offer.id;
+    for (const Waiting& w : ours.waiting)
+        if (w.fromLastResult && w.points == offer.points && w.seconds == offer.seconds)
+            return w.id;
+    return 0;
+}
+
 }  // namespace
 
 WonResults::WonResults(std::chrono::milliseconds patience) : patience_(patience) {}
@@ -584,7 +598,16 @@ void WonResults::save(const Offer& offer, const std::string& nameBytes)
 {
     if (v_.LastScore <= 0)
         return;
-    ResultsLock lock(patience_);
+    std::optional<ResultsLock> lock;
+    try {
+        lock.emplace(patience_);
+    } catch (const EInOutError&) {
+        // The offered result, if known to this window alone, waits in memory.
+        const OurFile now = readFolder(memory_, false).now;
+        if (offer.takenIn && !contains(now.saved, offer.id) && heldAs(now, offer) == 0)
+            memory_.push_back({offer.id, offer.points, offer.seconds});
+        throw;
+    }
     NameNewRow(v_, nameBytes);
     Folder folder = readFolder(memory_, true);
     OurFile next = folder.now;
@@ -603,17 +626,15 @@ void WonResults::save(const Offer& offer, const std::string& nameBytes)
     }
     BestFiveTable table = current.value_or(offer.tableRead);
     v_.Rows = table;  // unless it enters below
-    ResultId id = offer.id;
-    if (contains(next.saved, id))
+    if (contains(next.saved, offer.id))
         return;  // another window saved it
-    // Unknown to our file (offered from vinkora.dat alone, or our file lost
-    // since): the result taken in from vinkora.dat with its figures is this
-    // one, under the identity it has got there.
-    if (!contains(next.waiting, id))
-        for (const Waiting& w : next.waiting)
-            if (w.fromLastResult && w.points == offer.points && w.seconds == offer.seconds)
-                id = w.id;
     // Saved whether or not our file knows it: only a recorded save stops it.
+    // Known to this window alone, it waits in memory should the save fail.
+    ResultId id = heldAs(next, offer);
+    if (id == 0) {
+        id = offer.id;
+        folder.now.waiting.push_back({id, offer.points, offer.seconds});
+    }
     InsertResult(table, {nameBytes, offer.points, offer.seconds});
     std::erase_if(next.waiting, [&](const Waiting& w) { return w.id == id || w.id == offer.id; });
     next.saved.push_back(offer.id);

@@ -5,12 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <chrono>
 #include <filesystem>
+#include <optional>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 
 #include "results/ranking.h"
+#include "results/regular_file.h"
 #include "results/result_files.h"
 #include "results/result_text.h"
 #include "support/results_rig.h"
@@ -68,6 +73,52 @@ TEST(OurFile, LostUnderAnOpenWindowStillSavesItsResultOnce)
         ResultGame later;
         ASSERT_EQ(later.openWindow(), "no error");
         EXPECT_FALSE(later.offer.takenIn) << "saved once";
+    }
+}
+
+// Our file deleted while A's window offers 50 100, and B wins 50 100 too:
+// A's "Gerai" fails, at every write or at the lock that another game holds.
+// A's result, now known to A alone, keeps waiting in its memory, and both
+// enter.
+TEST(OurFile, DeletedUnderAWindowWhoseGeraiFailsKeepsItsResult)
+{
+    const struct {
+        const char* name;
+        std::string failure;
+        bool lockHeld;
+    } failures[] = {
+        {"every write fails", "5 File access denied", false},
+        {"the lock is held", "32 I/O error 32", true},
+    };
+    for (const auto& failing : failures) {
+        SCOPED_TRACE(failing.name);
+        ResultFolder folder;
+        ResultGame a(std::chrono::milliseconds(20));
+        ResultGame b;
+        ASSERT_EQ(a.win(50, 100), "no error");
+        ASSERT_EQ(a.openWindow(), "no error");
+        ASSERT_TRUE(std::filesystem::remove(kOurResultsFile));
+        ASSERT_EQ(b.win(50, 100), "no error");
+        {
+            std::optional<OtherGamesLock> other;
+            if (failing.lockHeld)
+                other.emplace(LOCK_EX);
+            else
+                SetWriteFaultHook([](const std::string&, int) { return WriteFault{.error = EIO}; });
+            EXPECT_EQ(a.gerai("Ona"), failing.failure);
+            SetWriteFaultHook({});
+        }
+        EXPECT_EQ(a.results.waitingInMemory(), 1u);
+        EXPECT_EQ(a.close(), "no error");
+
+        for (const char* name : {"Jonas", "Rita"}) {
+            ResultGame later;
+            ASSERT_EQ(later.openWindow(), "no error");
+            ASSERT_TRUE(later.offer.takenIn) << name;
+            EXPECT_EQ(later.gerai(name), "no error");
+        }
+        EXPECT_EQ(fileBytes(kBestFiveFile), resetTableWith({{"Jonas", 50, 100}, {"Rita", 50, 100}}));
+        EXPECT_EQ(fileBytes(kLastResultFile), "");
     }
 }
 
