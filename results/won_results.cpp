@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -41,6 +42,9 @@ struct Change {
     std::string lastResultAfter;
     std::optional<std::string> tableBefore;  // none when it could not be read
     std::optional<std::string> tableAfter;   // none when the change writes no table
+    // What it takes out of the waiting list (saved, or out for good), given
+    // back when its table cannot be written.
+    std::vector<Waiting> taken;
 };
 
 // What our file says.
@@ -215,7 +219,8 @@ std::string ourFileBytes(const OurFile& ours)
     if (ours.change) {
         const Change& c = *ours.change;
         QJsonObject change{{"lastResultBefore", bytesText(c.lastResultBefore)},
-                           {"lastResultAfter", bytesText(c.lastResultAfter)}};
+                           {"lastResultAfter", bytesText(c.lastResultAfter)},
+                           {"taken", waitingJson(c.taken)}};
         if (c.tableBefore)
             change.insert("tableBefore", bytesText(*c.tableBefore));
         if (c.tableAfter)
@@ -254,9 +259,11 @@ std::optional<OurFile> parseOurFile(const std::optional<std::string>& bytes)
         const QJsonObject c = o->value("change").toObject();
         const auto before = textBytes(c.value("lastResultBefore"));
         const auto after = textBytes(c.value("lastResultAfter"));
-        if (!before || !after)
+        const auto taken = waitingOf(c.value("taken"));
+        if (!before || !after || !taken)
             return std::nullopt;
-        ours.change = Change{*before, *after, textBytes(c.value("tableBefore")), textBytes(c.value("tableAfter"))};
+        ours.change =
+            Change{*before, *after, textBytes(c.value("tableBefore")), textBytes(c.value("tableAfter")), *taken};
     }
     return ours;
 }
@@ -309,18 +316,27 @@ Folder readFolder(const std::vector<Waiting>& memory, bool locked)
         f.now = *f.disk;
     if (f.now.change) {
         const Change change = *std::exchange(f.now.change, std::nullopt);
-        // A table or vinkora.dat that somebody else wrote since is left as it is.
-        if (change.tableAfter && (f.table == change.tableBefore || f.table == change.tableAfter)) {
-            if (locked && f.table != change.tableAfter)
+        // A table or vinkora.dat that somebody else wrote since is left as it
+        // is. A change whose table can no longer be written is undone: the
+        // results it took wait again.
+        if (change.tableAfter && f.table != change.tableBefore && f.table != change.tableAfter) {
+            for (const Waiting& w : change.taken) {
+                std::erase(f.now.saved, w.id);
+                takeIn(f.now, w);
+            }
+            f.now.lastResult = change.lastResultBefore;
+        } else {
+            if (change.tableAfter && locked && f.table != change.tableAfter)
                 WriteWholeFile(kBestFiveFile, *change.tableAfter);
-            f.table = change.tableAfter;
+            if (change.tableAfter)
+                f.table = change.tableAfter;
+            if (f.lastResult == change.lastResultBefore || f.lastResult == change.lastResultAfter) {
+                if (locked && f.lastResult != change.lastResultAfter)
+                    WriteWholeFile(kLastResultFile, change.lastResultAfter);
+                f.lastResult = change.lastResultAfter;
+            }
+            f.now.lastResult = change.lastResultAfter;
         }
-        if (f.lastResult == change.lastResultBefore || f.lastResult == change.lastResultAfter) {
-            if (locked && f.lastResult != change.lastResultAfter)
-                WriteWholeFile(kLastResultFile, change.lastResultAfter);
-            f.lastResult = change.lastResultAfter;
-        }
-        f.now.lastResult = change.lastResultAfter;
     }
     if (locked) {
         for (const std::string& name : keptFileNames()) {
@@ -333,19 +349,16 @@ Folder readFolder(const std::vector<Waiting>& memory, bool locked)
         }
     }
     // vinkora.dat as somebody else left it. Another result: that program's
-    // win, which waits beside ours, won before this run's results in memory.
-    // Emptied: that program's window took in a result, its own or ours, and
-    // nothing tells which; ours keeps waiting, as a row twice is better than
-    // a result lost. Ours that could not be written to our file is not taken
-    // for another's.
+    // win, which waits beside ours, won before this run's results in memory
+    // (memory never holds what this run wrote there). Emptied: that program's
+    // window took in a result, its own or ours, and nothing tells which; ours
+    // keeps waiting, as a row twice is better than a result lost.
     if (f.lastResult && *f.lastResult != f.now.lastResult) {
-        const auto wroteIt = [&](const Waiting& w) { return LastResultBytes(w.points, w.seconds) == *f.lastResult; };
-        if (std::none_of(memory.begin(), memory.end(), wroteIt))
-            if (std::optional<Waiting> adopted = resultIn(*f.lastResult)) {
-                adopted->id = newId();
-                f.now.waiting.push_back(*adopted);
-                f.adoptedId = adopted->id;
-            }
+        if (std::optional<Waiting> adopted = resultIn(*f.lastResult)) {
+            adopted->id = newId();
+            f.now.waiting.push_back(*adopted);
+            f.adoptedId = adopted->id;
+        }
         f.now.lastResult = *f.lastResult;
     }
     for (const Waiting& w : memory)
@@ -365,11 +378,6 @@ void dropWhatCannotEnter(std::vector<Waiting>& waiting, const std::optional<Best
         waiting.push_back(mostRecent);
 }
 
-bool noFileCanBeMadeHere(const EInOutError& error)
-{
-    return error.code() == InOutCodeOf(EACCES) || error.code() == InOutCodeOf(EROFS);
-}
-
 bool somethingAt(const char* path)
 {
     struct stat info {};
@@ -380,6 +388,18 @@ bool isRegularFile(const char* path)
 {
     struct stat info {};
     return ::stat(path, &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// Our file's write refused for good: a folder where this player may make no
+// file, or something other than a regular file in its place. A refusal in a
+// folder that takes files is a fault like any other.
+bool noFileOfOursCanBeHere(const EInOutError& error)
+{
+    if (error.code() != InOutCodeOf(EACCES) && error.code() != InOutCodeOf(EROFS))
+        return false;
+    if (somethingAt(kOurResultsFile))
+        return !isRegularFile(kOurResultsFile);
+    return ::faccessat(AT_FDCWD, ".", W_OK, AT_EACCESS) != 0;
 }
 
 // The one way to the files: `next` (the folder's results as the operation
@@ -407,7 +427,10 @@ void commitTo(Commit c, std::vector<Waiting>& memory)
     const std::optional<std::string> table = c.table ? std::optional(BestFiveBytes(*c.table)) : std::nullopt;
     next.lastResult = lastResult;
     OurFile announced = next;
-    announced.change = Change{f.lastResult.value_or(""), lastResult, f.table, table};
+    announced.change = Change{f.lastResult.value_or(""), lastResult, f.table, table, {}};
+    for (const Waiting& w : f.now.waiting)
+        if (!contains(next.waiting, w.id))
+            announced.change->taken.push_back(w);
 
     // What only memory holds of a list: the results that no file knows.
     const auto onlyInMemory = [&f](const std::vector<Waiting>& waiting) {
@@ -418,7 +441,6 @@ void commitTo(Commit c, std::vector<Waiting>& memory)
         return kept;
     };
     bool ours = true;
-    const bool oursIsAFile = isRegularFile(kOurResultsFile);
     try {
         WriteWholeFile(kOurResultsFile, ourFileBytes(announced));
     } catch (const EInOutError& error) {
@@ -428,7 +450,7 @@ void commitTo(Commit c, std::vector<Waiting>& memory)
         // A folder where no file of ours can be made, or something else in
         // its place: the two result files alone, as ever. Anything else stops
         // here, before either is touched.
-        if (oursIsAFile || !noFileCanBeMadeHere(error))
+        if (!noFileOfOursCanBeHere(error))
             throw;
         ours = false;
     }

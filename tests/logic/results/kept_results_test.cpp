@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
 #include <filesystem>
 #include <sys/file.h>
@@ -15,6 +16,7 @@
 #include <unistd.h>
 
 #include "results/ranking.h"
+#include "results/regular_file.h"
 #include "results/result_files.h"
 #include "results/result_text.h"
 #include "results/results_lock.h"
@@ -185,6 +187,25 @@ TEST(KeptResults, AFolderThatMayNotBeWrittenKeepsNoFileOfOurs)
     EXPECT_EQ(fileBytes(kBestFiveFile), resetTableWith({{"Ona", 50, 100}}));
     EXPECT_EQ(fileBytes(kLastResultFile), "");
     EXPECT_EQ(folderListing("."), "vinkora.bst vinkora.dat");
+}
+
+// Our file refused once with "File access denied" in a folder where files
+// can be made: not taken for such a folder, so the win does not write over
+// the old result in vinkora.dat; both enter once the write goes through.
+TEST(KeptResults, OurFileRefusedOnceInAWritableFolderOverwritesNoResult)
+{
+    ResultFolder folder;
+    writeFile(kLastResultFile, "65 40\r\n");
+    ResultGame game;
+    SetWriteFaultHook([](const std::string& path, int) {
+        return path == kOurResultsFile ? WriteFault{.error = EACCES} : WriteFault{};
+    });
+    EXPECT_EQ(game.win(50, 100), "5 File access denied");
+    SetWriteFaultHook({});
+    EXPECT_EQ(fileBytes(kLastResultFile), "65 40\r\n");
+    EXPECT_EQ(game.close(), "no error");
+    saveAllThatWait("Ona");
+    EXPECT_EQ(fileBytes(kBestFiveFile), resetTableWith({{"Ona", 65, 40}, {"Ona", 50, 100}}));
 }
 
 // The same in a folder of mode 0555 whose files may be written, for a player

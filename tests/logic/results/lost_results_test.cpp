@@ -54,6 +54,24 @@ TEST(LostResults, TwoGamesWithTheSameFiguresGiveTwoRows)
     EXPECT_EQ(fileBytes(kLastResultFile), "");
 }
 
+// An old folder: vinkora.dat holds 50 100 and no file of ours knows it. A
+// game is won with the same points and seconds: two results, two rows.
+TEST(LostResults, AnOldFoldersResultAndAWinWithTheSameFiguresGiveTwoRows)
+{
+    ResultFolder folder;
+    writeFile(kLastResultFile, "50 100\r\n");
+    ResultGame a;
+    ASSERT_EQ(a.win(50, 100), "no error");
+    for (const char* name : {"Ona", "Jonas"}) {
+        ResultGame window;
+        ASSERT_EQ(window.openWindow(), "no error");
+        ASSERT_TRUE(window.offer.takenIn) << name;
+        EXPECT_EQ(window.gerai(name), "no error");
+    }
+    EXPECT_EQ(fileBytes(kBestFiveFile), resetTableWith({{"Ona", 50, 100}, {"Jonas", 50, 100}}));
+    EXPECT_EQ(fileBytes(kLastResultFile), "");
+}
+
 // A result waits after its window's close box; another game then writes a
 // table that holds an older row with the same points and seconds. The
 // waiting result is not taken for that row: it still enters.

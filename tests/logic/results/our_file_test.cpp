@@ -76,10 +76,10 @@ TEST(OurFile, LostUnderAnOpenWindowStillSavesItsResultOnce)
     }
 }
 
-// Our file deleted while A's window offers 50 100, and B wins 50 100 too:
-// A's "Gerai" fails, at every write or at the lock that another game holds.
-// A's result, now known to A alone, keeps waiting in its memory, and both
-// enter.
+// Our file deleted while A's window offers 50 100, and another program's
+// win puts 65 40 in vinkora.dat: A's "Gerai" fails, at every write or at the
+// lock that another game holds. A's result, now known to A alone, keeps
+// waiting in its memory, and both enter.
 TEST(OurFile, DeletedUnderAWindowWhoseGeraiFailsKeepsItsResult)
 {
     const struct {
@@ -94,11 +94,10 @@ TEST(OurFile, DeletedUnderAWindowWhoseGeraiFailsKeepsItsResult)
         SCOPED_TRACE(failing.name);
         ResultFolder folder;
         ResultGame a(std::chrono::milliseconds(20));
-        ResultGame b;
         ASSERT_EQ(a.win(50, 100), "no error");
         ASSERT_EQ(a.openWindow(), "no error");
         ASSERT_TRUE(std::filesystem::remove(kOurResultsFile));
-        ASSERT_EQ(b.win(50, 100), "no error");
+        writeFile(kLastResultFile, "65 40\r\n");
         {
             std::optional<OtherGamesLock> other;
             if (failing.lockHeld)
@@ -117,7 +116,7 @@ TEST(OurFile, DeletedUnderAWindowWhoseGeraiFailsKeepsItsResult)
             ASSERT_TRUE(later.offer.takenIn) << name;
             EXPECT_EQ(later.gerai(name), "no error");
         }
-        EXPECT_EQ(fileBytes(kBestFiveFile), resetTableWith({{"Jonas", 50, 100}, {"Rita", 50, 100}}));
+        EXPECT_EQ(fileBytes(kBestFiveFile), resetTableWith({{"Jonas", 65, 40}, {"Rita", 50, 100}}));
         EXPECT_EQ(fileBytes(kLastResultFile), "");
     }
 }

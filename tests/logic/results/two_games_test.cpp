@@ -217,22 +217,18 @@ TEST(TwoGames, AFolderThatMayNotBeWrittenIsSavedWithoutALock)
     EXPECT_EQ(folderListing("."), ".vinkora.results vinkora.bst vinkora.dat") << "no lock file where none can be made";
 }
 
-// Killed between writing the table and emptying vinkora.dat: the lock goes
-// with the process, the result is in the table and still in vinkora.dat, and
-// the next window completes the save instead of taking it in again. A later
-// game with the same points and seconds still enters.
-TEST(KilledBetweenTheWrites, TheResultEntersOnce)
+// A game wins 50 100 and presses "Gerai" in a child, killed before the
+// first write for which `killHere` says so.
+void saveKilledAt(bool (*killHere)(const std::string& path, int write))
 {
-    ResultFolder folder;
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
         ResultGame game;
         game.win(50, 100);
         game.openWindow();
-        // Killed after the table, the second write of "Gerai".
-        SetWriteFaultHook([](const std::string&, int write) {
-            if (write == 3)
+        SetWriteFaultHook([killHere](const std::string& path, int write) {
+            if (killHere(path, write))
                 ::raise(SIGKILL);
             return WriteFault{};
         });
@@ -241,6 +237,17 @@ TEST(KilledBetweenTheWrites, TheResultEntersOnce)
     }
     const int status = exitStatusOf(child);
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the seam was not reached";
+}
+
+// Killed between writing the table and emptying vinkora.dat: the lock goes
+// with the process, the result is in the table and still in vinkora.dat, and
+// the next window completes the save instead of taking it in again. A later
+// game with the same points and seconds still enters.
+TEST(KilledBetweenTheWrites, TheResultEntersOnce)
+{
+    ResultFolder folder;
+    // Killed after the table, the second write of "Gerai".
+    ASSERT_NO_FATAL_FAILURE(saveKilledAt([](const std::string&, int write) { return write == 3; }));
     EXPECT_EQ(fileBytes(kBestFiveFile), resetTableWith({{"Ona", 50, 100}}));
     EXPECT_EQ(fileBytes(kLastResultFile), "50 100\r\n");
     const int lock = ::open(kResultsLockFile, O_RDONLY | O_CLOEXEC);
@@ -262,6 +269,25 @@ TEST(KilledBetweenTheWrites, TheResultEntersOnce)
     EXPECT_TRUE(later.offer.takenIn);
     later.gerai("Rita");
     EXPECT_EQ(fileBytes(kBestFiveFile), resetTableWith({{"Ona", 50, 100}, {"Rita", 50, 100}}));
+    EXPECT_EQ(fileBytes(kLastResultFile), "");
+}
+
+// Killed after our file announced the save and before the table; the
+// other program then writes a table of its own. The save cannot be completed
+// over that table, so its result waits again and enters at the next "Gerai".
+TEST(KilledBetweenTheWrites, ASaveThatCannotBeCompletedGivesItsResultBack)
+{
+    ResultFolder folder;
+    ASSERT_NO_FATAL_FAILURE(saveKilledAt([](const std::string& path, int) { return path == kBestFiveFile; }));
+    ASSERT_NE(fileBytes(kOurResultsFile).find("\"change\""), std::string::npos);
+    writeFile(kBestFiveFile, resetTableWith({{"Jonas", 70, 1}}));
+
+    ResultGame next;
+    ASSERT_EQ(next.openWindow(), "no error");
+    EXPECT_TRUE(next.offer.takenIn);
+    EXPECT_EQ(next.v.LastScore, 50);
+    EXPECT_EQ(next.gerai("Rita"), "no error");
+    EXPECT_EQ(fileBytes(kBestFiveFile), resetTableWith({{"Jonas", 70, 1}, {"Rita", 50, 100}}));
     EXPECT_EQ(fileBytes(kLastResultFile), "");
 }
 
