@@ -72,8 +72,22 @@ void ResultsOracle::startsWith(const SeenTable& table)
     last_ = table;
 }
 
+void ResultsOracle::startsWithLastResult(std::int32_t score, std::int32_t seconds)
+{
+    won(0, score, seconds, true);
+    startResult_ = results_.size() - 1;
+    startUnread_ = true;
+}
+
 void ResultsOracle::won(Game game, std::int32_t score, std::int32_t seconds, bool sure)
 {
+    // The other program's win writes over vinkora.dat as the original game
+    // does: a result that stood there unread by any game of ours is that
+    // program's own loss.
+    if (game < 0 && startUnread_ && startResult_)
+        results_[*startResult_].excused = true;
+    if (game < 0)
+        startUnread_ = false;
     Result r;
     r.figures = {score, seconds};
     r.sure = sure;
@@ -81,9 +95,13 @@ void ResultsOracle::won(Game game, std::int32_t score, std::int32_t seconds, boo
     results_.push_back(r);
 }
 
-void ResultsOracle::offered(Game game, const WindowOffer& offer)
+void ResultsOracle::offered(Game game, const WindowOffer& offer, bool knownToOurFile)
 {
     windows_[game] = offer;
+    unknownWindows_.erase(game);
+    mayDoubleWindows_.erase(game);
+    if (offer.enters && !knownToOurFile)
+        unknownWindows_.insert(game);
     if (offer.enters && offerFault_.empty()) {
         // One result of these figures must still be able to enter.
         const Figures f{offer.score, offer.seconds};
@@ -108,6 +126,8 @@ void ResultsOracle::offered(Game game, const WindowOffer& offer)
 void ResultsOracle::windowClosed(Game game)
 {
     windows_.erase(game);
+    unknownWindows_.erase(game);
+    mayDoubleWindows_.erase(game);
     for (Result& r : results_)
         if (r.excusedUnlessSavedBy.erase(game) != 0)
             r.excused = true;
@@ -135,11 +155,23 @@ void ResultsOracle::pressed(Game game, const std::string& name, const WindowOffe
         r.excusedUnlessSavedBy.erase(game);
     if (failure != "no error")
         faulted(game);
+    const bool unknown = unknownWindows_.erase(game) != 0;
+    const bool mayDouble = mayDoubleWindows_.erase(game) != 0;
     if (offer.score <= 0)
         return;
     Press& p = presses_[name];
     p.figures = {offer.score, offer.seconds};
     p.confirmed = offer.enters && failure == "no error";
+    // Two windows that both offered a result our file did not know at their
+    // openings (vinkora.dat's alone) each save it, as two windows of the
+    // original program that loaded one vinkora.dat do: unknown is saved. Only
+    // the second of such a pair may make a double row.
+    if (unknown && mayDouble)
+        ++excusedDoubles_[p.figures];
+    if (unknown && offer.enters && failure != "killed")
+        for (const auto& [other, shown] : windows_)
+            if (unknownWindows_.count(other) && shown.score == offer.score && shown.seconds == offer.seconds)
+                mayDoubleWindows_.insert(other);
     // This save completes a reset left on its way first, if any; once its
     // table is written, none is completed over it.
     if (p.confirmed && resetPending_)
@@ -158,14 +190,24 @@ void ResultsOracle::ourFileTampered()
 {
     // Whatever no window offers now may have been known to our file alone;
     // and every save so far may have been recorded there alone.
+    // Results are counted by their figures: each window offering these
+    // figures holds one of them, the rest are offered by none. A result a
+    // window offers is excused only once that window closes without "Gerai".
+    std::map<Figures, std::vector<Game>> offering;
+    for (const auto& [game, offer] : windows_)
+        if (offer.enters)
+            offering[{offer.score, offer.seconds}].push_back(game);
+    for (const Result& r : results_)
+        if (!r.excused)
+            std::erase_if(offering[r.figures], [&r](Game g) { return r.excusedUnlessSavedBy.count(g) != 0; });
     for (Result& r : results_) {
-        bool offeredNow = false;
-        for (const auto& [game, offer] : windows_)
-            if (offer.enters && r.figures == Figures{offer.score, offer.seconds}) {
-                offeredNow = true;
-                r.excusedUnlessSavedBy.insert(game);
-            }
-        if (!offeredNow)
+        if (r.excused || !r.excusedUnlessSavedBy.empty())
+            continue;
+        std::vector<Game>& games = offering[r.figures];
+        if (!games.empty()) {
+            r.excusedUnlessSavedBy.insert(games.back());
+            games.pop_back();
+        } else
             r.excused = true;
     }
     for (const auto& [name, press] : presses_)

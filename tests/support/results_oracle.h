@@ -51,8 +51,14 @@ public:
     // A result is won by `game`: with `sure`, the win returned; without,
     // it was killed or another program won it, and it may or may not exist.
     void won(Game game, std::int32_t score, std::int32_t seconds, bool sure);
-    // A window of `game` opened and offers this.
-    void offered(Game game, const WindowOffer& offer);
+    // The folder starts as an older game left it: this result in
+    // vinkora.dat, no file of ours.
+    void startsWithLastResult(std::int32_t score, std::int32_t seconds);
+    // One of our games takes a step: from now on it may have read vinkora.dat.
+    void ourGameActs() { startUnread_ = false; }
+    // A window of `game` opened and offers this; `knownToOurFile`: our file,
+    // as it stood before the opening, held a result of these figures.
+    void offered(Game game, const WindowOffer& offer, bool knownToOurFile = true);
     void windowClosed(Game game);
     // A step of `game` failed or met a fault: it may keep what it holds in memory.
     void faulted(Game game);
@@ -113,6 +119,14 @@ private:
     std::map<Figures, int> excusedDoubles_;
     std::map<Figures, int> otherTookIn_;
     std::map<Game, WindowOffer> windows_;
+    // Windows whose offer our file did not know at their opening, and those
+    // of them that another such window's save of the same figures has met.
+    std::set<Game> unknownWindows_;
+    std::set<Game> mayDoubleWindows_;
+    // The result vinkora.dat held at the start, while no game of ours nor
+    // the other program's window has read it.
+    std::optional<std::size_t> startResult_;
+    bool startUnread_ = false;
     std::set<Game> faultedGames_;
     std::set<std::string> startNames_;
     bool tailAllowed_ = false;

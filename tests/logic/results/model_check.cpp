@@ -51,6 +51,7 @@ struct Seat {
 struct Outcome {
     std::string failure = "no error";
     std::optional<WindowOffer> window;
+    std::string ourFileBefore;  // as the step found it
 };
 
 class Schedule {
@@ -76,7 +77,9 @@ public:
             const std::int32_t score = 1 + pick(8);
             const std::int32_t seconds = pick(3);
             writeFile("vinkora.dat", std::to_string(score) + " " + std::to_string(seconds) + "\r\n");
-            oracle_.won(0, score, seconds, true);
+            oracle_.startsWithLastResult(score, seconds);
+            log_.push_back("the folder starts with " + std::to_string(score) + " " + std::to_string(seconds) +
+                           " in vinkora.dat and no file of ours");
         }
         seats_.resize(static_cast<std::size_t>(2 + pick(2)));
         for (Seat& s : seats_)
@@ -148,7 +151,9 @@ private:
     // Runs the op on the game; what it returned.
     Outcome perform(Seat& s, Op op, std::int32_t score, std::int32_t seconds, const std::string& name)
     {
+        oracle_.ourGameActs();
         Outcome out;
+        out.ourFileBefore = bytesOrNone(kOurFile);
         switch (op) {
         case Op::Win: out.failure = s.player.win(score, seconds); break;
         case Op::Window: out.failure = s.player.openWindow().failure; break;
@@ -185,13 +190,23 @@ private:
             break;
         }
         if (!killed && out.window)
-            oracle_.offered(s.game, *out.window);
+            oracle_.offered(s.game, *out.window, knownBefore(out.ourFileBefore, *out.window));
         if (op == Op::Close && !killed) {
             // A close that tells may have lost what it told of.
             if (out.failure != "no error")
                 oracle_.lostWithGame(s.game);
             oracle_.windowClosed(s.game);
         }
+    }
+
+    // Whether our file, before the step that opened this window, held a
+    // result of its figures anywhere (waiting or in a change): a window that
+    // read it from vinkora.dat alone saves it as the original window would.
+    static bool knownBefore(const std::string& ourFileBefore, const WindowOffer& w)
+    {
+        const std::string entry =
+            "\"points\":" + std::to_string(w.score) + ",\"seconds\":" + std::to_string(w.seconds) + "}";
+        return ourFileBefore != kNoFile && ourFileBefore.find(entry) != std::string::npos;
     }
 
     static const char* opName(Op op)
@@ -277,6 +292,8 @@ private:
                     const std::optional<WindowOffer>& before, std::string what)
     {
         const int at = 1 + pick(8);
+        oracle_.ourGameActs();
+        const std::string ourFileBefore = bytesOrNone(kOurFile);
         int pipeEnds[2];
         if (::pipe(pipeEnds) != 0) {
             broken_ = "no pipe";
@@ -308,6 +325,7 @@ private:
         ::waitpid(child, &status, 0);
         const bool killed = WIFSIGNALED(status);
         Outcome out;
+        out.ourFileBefore = ourFileBefore;
         if (!killed) {
             std::istringstream lines(text);
             std::getline(lines, out.failure);
