@@ -141,7 +141,9 @@ void ResultsOracle::faulted(Game game)
 void ResultsOracle::lostWithGame(Game game)
 {
     windowClosed(game);
-    if (!faultedGames_.count(game))
+    // Known limit: a win that waited for the lock keeps its result in memory
+    // only, and the game's death before its next write loses it.
+    if (!faultedGames_.count(game) && !waitedForLock_.count(game))
         return;
     for (Result& r : results_)
         if (r.heldBy.count(game))
@@ -333,10 +335,13 @@ std::string ResultsOracle::check(const std::string& tableBytes)
     if (wroteSince_) {
         // The most recent stays, as vinkora.dat holds it; what a faulted
         // game may hold in memory is not in the files to drop.
+        // The most recent that has not entered: a row of its figures is
+        // taken to be the later result's.
         const Result* mostRecent = nullptr;
-        for (const Result& r : results_)
-            if (r.sure)
-                mostRecent = &r;
+        std::map<Figures, int> enteredLeft = entered;
+        for (auto r = results_.rbegin(); r != results_.rend() && mostRecent == nullptr; ++r)
+            if (r->sure && enteredLeft[r->figures]-- <= 0)
+                mostRecent = &*r;
         std::map<Figures, int> out;
         for (const Result& r : results_) {
             bool inMemory = false;

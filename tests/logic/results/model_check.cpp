@@ -46,6 +46,7 @@ enum class Op { Win, Window, Gerai, CloseBox, Reset, Close };
 struct Seat {
     Player player{kPatience};
     int game = 0;
+    bool acted = false;  // a step other than its close
 };
 
 struct Outcome {
@@ -130,6 +131,7 @@ private:
     {
         s.player = Player(kPatience);
         s.game = nextGame_++;
+        s.acted = false;
     }
 
     // The step a seat's game takes next, by what its window shows.
@@ -148,10 +150,19 @@ private:
         return Op::Gerai;
     }
 
+    // Every step may read the files but the close box and the close of a
+    // game that did nothing else, with nothing to keep.
+    void mayReadFiles(Seat& s, Op op)
+    {
+        if (op != Op::CloseBox && (op != Op::Close || s.acted))
+            oracle_.ourGameActs();
+        s.acted = true;
+    }
+
     // Runs the op on the game; what it returned.
     Outcome perform(Seat& s, Op op, std::int32_t score, std::int32_t seconds, const std::string& name)
     {
-        oracle_.ourGameActs();
+        mayReadFiles(s, op);
         Outcome out;
         out.ourFileBefore = bytesOrNone(kOurFile);
         switch (op) {
@@ -292,7 +303,7 @@ private:
                     const std::optional<WindowOffer>& before, std::string what)
     {
         const int at = 1 + pick(8);
-        oracle_.ourGameActs();
+        mayReadFiles(s, op);
         const std::string ourFileBefore = bytesOrNone(kOurFile);
         int pipeEnds[2];
         if (::pipe(pipeEnds) != 0) {
@@ -366,6 +377,9 @@ private:
                  (op == Op::Win ? " " + std::to_string(score) + " " + std::to_string(seconds) : "") +
                  (op == Op::Gerai ? " " + name : "") + ": " + out.failure + offerText(out.window));
             record(*other, op, score, seconds, name, before, out, false);
+            // The lock is held against it: a win keeps its result in memory.
+            if (op == Op::Win && out.failure == "no error")
+                oracle_.waitedForLock(other->game);
             if (op == Op::Close)
                 newGame(*other);
         }
