@@ -56,6 +56,10 @@ public:
     void startsWithLastResult(std::int32_t score, std::int32_t seconds);
     // One of our games takes a step: from now on it may have read vinkora.dat.
     void ourGameActs() { startUnread_ = false; }
+    // Whether no game of ours has read it yet; a step that has read
+    // nothing so far (a win before its lock) gives back what it found.
+    bool startUnread() const { return startUnread_; }
+    void stillUnread(bool unread) { startUnread_ = unread; }
     // A window of `game` opened and offers this; `knownToOurFile`: our file,
     // as it stood before the opening, held a result of these figures.
     void offered(Game game, const WindowOffer& offer, bool knownToOurFile = true);

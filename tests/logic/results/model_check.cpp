@@ -268,10 +268,14 @@ private:
             const int at = 1 + pick(5);
             WatchedWrites watch(folder_);
             bool done = false;
+            const bool unread = oracle_.startUnread();
             watch.beforeEachStep([&](int step, const std::string& writing) {
                 if (step != at || done)
                     return;
                 done = true;
+                // A win reads nothing before it has the lock, its first write.
+                if (step == 1 && op == Op::Win)
+                    oracle_.stillUnread(unread);
                 note("  before write " + std::to_string(step) + " (" + writing + "), aside:");
                 aside(s);
             });
