@@ -79,6 +79,20 @@ void ResultsOracle::startsWithLastResult(std::int32_t score, std::int32_t second
     startUnread_ = true;
 }
 
+void ResultsOracle::lastResultOverwritten(bool knownToOurFile)
+{
+    if (!startResult_ || knownToOurFile)
+        return;
+    Result& start = results_[*startResult_];
+    for (const auto& [game, offer] : windows_)
+        if (Figures{offer.score, offer.seconds} == start.figures)
+            return;
+    for (const auto& [name, p] : presses_)
+        if (p.figures == start.figures)
+            return;
+    start.excused = true;
+}
+
 void ResultsOracle::won(Game game, std::int32_t score, std::int32_t seconds, bool sure)
 {
     // The other program's win writes over vinkora.dat as the original game

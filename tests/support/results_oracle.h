@@ -60,6 +60,11 @@ public:
     // nothing so far (a win before its lock) gives back what it found.
     bool startUnread() const { return startUnread_; }
     void stillUnread(bool unread) { startUnread_ = unread; }
+    // The other program is about to win, writing over vinkora.dat;
+    // `knownToOurFile`: our file holds a result of the starting result's
+    // figures. Known to vinkora.dat alone (no window offers it either), the
+    // starting result is that program's own loss.
+    void lastResultOverwritten(bool knownToOurFile);
     // A window of `game` opened and offers this; `knownToOurFile`: our file,
     // as it stood before the opening, held a result of these figures.
     void offered(Game game, const WindowOffer& offer, bool knownToOurFile = true);

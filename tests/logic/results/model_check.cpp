@@ -79,6 +79,7 @@ public:
             const std::int32_t seconds = pick(3);
             writeFile("vinkora.dat", std::to_string(score) + " " + std::to_string(seconds) + "\r\n");
             oracle_.startsWithLastResult(score, seconds);
+            startFigures_ = WindowOffer{"no error", score, seconds, true};
             log_.push_back("the folder starts with " + std::to_string(score) + " " + std::to_string(seconds) +
                            " in vinkora.dat and no file of ours");
         }
@@ -307,6 +308,7 @@ private:
                     const std::optional<WindowOffer>& before, std::string what)
     {
         const int at = 1 + pick(8);
+        const bool unread = oracle_.startUnread();
         mayReadFiles(s, op);
         const std::string ourFileBefore = bytesOrNone(kOurFile);
         int pipeEnds[2];
@@ -355,6 +357,10 @@ private:
         }
         note(what + (killed ? " killed before write " + std::to_string(at)
                             : ": " + out.failure + offerText(out.window) + ", and the game dies"));
+        // A win killed once it has the lock and before its first write of a
+        // file has told nobody what it read.
+        if (killed && op == Op::Win && at <= 2)
+            oracle_.stillUnread(unread);
         record(s, op, score, seconds, name, before, out, killed);
         oracle_.lostWithGame(s.game);
         newGame(s);
@@ -422,6 +428,7 @@ private:
                 other_.openWindow();
                 note(indent + "the other program's window, offering " + std::to_string(other_.offeredScore()));
             } else {
+                oracle_.lastResultOverwritten(startFigures_ && knownBefore(bytesOrNone(kOurFile), *startFigures_));
                 other_.win(score, seconds);
                 note(indent + "the other program wins " + std::to_string(score) + " " + std::to_string(seconds));
             }
@@ -458,6 +465,7 @@ private:
     std::vector<Seat> seats_;
     std::vector<std::string> log_;
     std::string broken_;
+    std::optional<WindowOffer> startFigures_;  // vinkora.dat's result at the start
     int nextGame_ = 1;
     int nextName_ = 1;
 };
