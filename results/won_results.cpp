@@ -624,9 +624,12 @@ void WonResults::save(const Offer& offer, const std::string& nameBytes)
     try {
         lock.emplace(patience_);
     } catch (const EInOutError&) {
-        // The offered result, if known to this window alone, waits in memory.
-        const OurFile now = readFolder(memory_, false).now;
-        if (offer.takenIn && !contains(now.saved, offer.id) && heldAs(now, offer) == 0)
+        // The offered result, unless our file as written holds it, waits in
+        // memory: vinkora.dat alone is the other program's to overwrite.
+        const Folder folder = readFolder(memory_, false);
+        const OurFile known = folder.disk.value_or(OurFile{});
+        if (offer.takenIn && !contains(known.saved, offer.id) && heldAs(known, offer) == 0 &&
+            !contains(memory_, offer.id))
             memory_.push_back({offer.id, offer.points, offer.seconds});
         throw;
     }
