@@ -121,6 +121,35 @@ TEST(OurFile, DeletedUnderAWindowWhoseGeraiFailsKeepsItsResult)
     }
 }
 
+// Our file deleted while A's window offers 50 100, which vinkora.dat still
+// holds; A's "Gerai" cannot have the lock. vinkora.dat is the other
+// program's to write over, so A keeps its result in memory: after that
+// program's win of 65 40 both enter.
+TEST(OurFile, DeletedUnderAWindowWhoseGeraiWaitsForTheLockKeepsWhatOnlyVinkoraDatShows)
+{
+    ResultFolder folder;
+    ResultGame a(std::chrono::milliseconds(20));
+    ASSERT_EQ(a.win(50, 100), "no error");
+    ASSERT_EQ(a.openWindow(), "no error");
+    ASSERT_TRUE(std::filesystem::remove(kOurResultsFile));
+    ASSERT_EQ(fileBytes(kLastResultFile), "50 100\r\n");
+    {
+        OtherGamesLock other(LOCK_EX);
+        EXPECT_EQ(a.gerai("Ona"), "32 I/O error 32");
+    }
+    EXPECT_EQ(a.results.waitingInMemory(), 1u);
+    writeFile(kLastResultFile, "65 40\r\n");
+    EXPECT_EQ(a.close(), "no error");
+
+    for (const char* name : {"Jonas", "Rita"}) {
+        ResultGame later;
+        ASSERT_EQ(later.openWindow(), "no error");
+        ASSERT_TRUE(later.offer.takenIn) << name;
+        EXPECT_EQ(later.gerai(name), "no error");
+    }
+    EXPECT_EQ(fileBytes(kBestFiveFile), resetTableWith({{"Jonas", 65, 40}, {"Rita", 50, 100}}));
+}
+
 // Our file from another folder, whose vinkora.dat held another result: it is
 // not believed, and this folder's vinkora.dat result is offered and saved.
 TEST(OurFile, CopiedFromAnotherFolderIsNotBelieved)
