@@ -8,6 +8,7 @@
 #include <QRandomGenerator>
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
@@ -305,8 +306,8 @@ void takeIn(OurFile& ours, const Waiting& result)
 
 // Reads the folder; `locked`: under the lock, where a change on its way is
 // completed first and kept files are taken in. Throws only when completing
-// a change fails.
-Folder readFolder(const std::vector<Waiting>& memory, bool locked)
+// a change fails. Drops from `memory` what our file already holds.
+Folder readFolder(std::vector<Waiting>& memory, bool locked)
 {
     Folder f;
     f.disk = parseOurFile(readWhole(kOurResultsFile, kLargestOurFile));
@@ -361,6 +362,12 @@ Folder readFolder(const std::vector<Waiting>& memory, bool locked)
         }
         f.now.lastResult = *f.lastResult;
     }
+    // What our file holds, from a kept file that another game took in, is
+    // the file's now: memory keeps only what no file of ours has written.
+    if (f.disk)
+        std::erase_if(memory, [&f](const Waiting& w) {
+            return contains(f.disk->waiting, w.id) || contains(f.disk->saved, w.id);
+        });
     for (const Waiting& w : memory)
         takeIn(f.now, w);
     return f;
@@ -506,7 +513,38 @@ ResultId heldAs(const OurFile& ours, const Offer& offer)
     return 0;
 }
 
+// Results written to a kept file of their own beside ours, without the
+// lock; the next opening under the lock takes them in, in the order of the
+// names, and a result already known there is taken once. The name is the
+// time in microseconds, so that kept files are taken in as they were won,
+// and 13 random bits, so that no other game takes it.
+std::string keepAside(const std::vector<Waiting>& results)
+{
+    const auto micros =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
+    const auto order = (static_cast<unsigned long long>(micros) << 13) | (newId() & 0x1fffU);
+    char name[64];
+    std::snprintf(name, sizeof name, "%s%016llx", kKeptPrefix, order);
+    const QJsonObject kept{{"version", kVersion}, {"waiting", waitingJson(results)}};
+    WriteWholeFile(name, QJsonDocument(kept).toJson(QJsonDocument::Compact).toStdString() + "\n");
+    return name;
+}
+
 }  // namespace
+
+// A kept file of this run that is gone was taken in by another game, which
+// wrote our file first: the result is the file's now, not memory's, lest it
+// come back a second time should our file be lost.
+void WonResults::forgetWhatOthersTookIn()
+{
+    std::erase_if(keptAside_, [this](const std::pair<ResultId, std::string>& kept) {
+        if (somethingAt(kept.second.c_str()))
+            return false;
+        std::erase_if(memory_, [&kept](const Waiting& w) { return w.id == kept.first; });
+        return true;
+    });
+}
 
 WonResults::WonResults(std::chrono::milliseconds patience) : patience_(patience) {}
 WonResults::~WonResults() = default;
@@ -518,6 +556,7 @@ void WonResults::setWindowHooks(WindowHooks hooks)
 
 void WonResults::saveLastResult(std::int32_t points, std::int32_t seconds)
 {
+    forgetWhatOthersTookIn();
     const Waiting result{newId(), points, seconds};
     justWon_ = result.id;
     memory_.push_back(result);
@@ -528,8 +567,15 @@ void WonResults::saveLastResult(std::int32_t points, std::int32_t seconds)
         } catch (const EInOutError& error) {
             // Another game keeps the files: offered from memory, and kept in
             // the files at the next write.
-            if (error.code() == ResultsLock::kHeldElsewhere)
+            // Kept beside the files as well, so that a kill before the next
+            // write loses nothing.
+            if (error.code() == ResultsLock::kHeldElsewhere) {
+                try {
+                    keptAside_.emplace_back(result.id, keepAside({result}));
+                } catch (const EInOutError&) {
+                }
                 return;
+            }
             throw;
         }
         Folder folder = readFolder(memory_, true);
@@ -549,6 +595,7 @@ void WonResults::showBestFive()
 
 Offer WonResults::offer()
 {
+    forgetWhatOthersTookIn();
     Offer offer;
     // Where the lock is free this moment, a change left on its way, kept
     // files, results in memory and vinkora.dat's own result go to our file
@@ -618,6 +665,7 @@ Offer WonResults::offer()
 
 void WonResults::save(const Offer& offer, const std::string& nameBytes)
 {
+    forgetWhatOthersTookIn();
     if (v_.LastScore <= 0)
         return;
     std::optional<ResultsLock> lock;
@@ -671,6 +719,7 @@ void WonResults::save(const Offer& offer, const std::string& nameBytes)
 
 void WonResults::reset()
 {
+    forgetWhatOthersTookIn();
     ResetRows(v_);
     ResultsLock lock(patience_);
     Folder folder = readFolder(memory_, true);
@@ -679,6 +728,7 @@ void WonResults::reset()
 
 void WonResults::flush()
 {
+    forgetWhatOthersTookIn();
     if (memory_.empty())
         return;
     try {
@@ -690,12 +740,7 @@ void WonResults::flush()
     }
     if (memory_.empty())
         return;
-    // A name no other game takes, written without the lock; the next
-    // opening under the lock takes it in.
-    char name[64];
-    std::snprintf(name, sizeof name, "%s%016llx", kKeptPrefix, static_cast<unsigned long long>(newId()));
-    const QJsonObject kept{{"version", kVersion}, {"waiting", waitingJson(memory_)}};
-    WriteWholeFile(name, QJsonDocument(kept).toJson(QJsonDocument::Compact).toStdString() + "\n");
+    keepAside(memory_);
     memory_.clear();
 }
 

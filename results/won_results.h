@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "board/ports.h"
@@ -128,6 +129,10 @@ private:
     WindowHooks hooks_;
     std::vector<Waiting> memory_;      // won here, not yet in a file
     std::optional<ResultId> justWon_;  // the next window offers this one
+    // Results won while another game held the lock, and their kept files.
+    std::vector<std::pair<ResultId, std::string>> keptAside_;
+
+    void forgetWhatOthersTookIn();
 };
 
 // The test hook through which every write of a result file goes is

@@ -155,9 +155,7 @@ void ResultsOracle::faulted(Game game)
 void ResultsOracle::lostWithGame(Game game)
 {
     windowClosed(game);
-    // Known limit: a win that waited for the lock keeps its result in memory
-    // only, and the game's death before its next write loses it.
-    if (!faultedGames_.count(game) && !waitedForLock_.count(game))
+    if (!faultedGames_.count(game))
         return;
     for (Result& r : results_)
         if (r.heldBy.count(game))

@@ -71,9 +71,6 @@ public:
     void windowClosed(Game game);
     // A step of `game` failed or met a fault: it may keep what it holds in memory.
     void faulted(Game game);
-    // A win of `game` met the lock held elsewhere past its patience: its
-    // result waits in this run's memory alone until its next write.
-    void waitedForLock(Game game) { waitedForLock_.insert(game); }
     // The game died, or its close said it could not keep everything: what
     // only its memory held may be gone.
     void lostWithGame(Game game);
@@ -140,7 +137,6 @@ private:
     std::optional<std::size_t> startResult_;
     bool startUnread_ = false;
     std::set<Game> faultedGames_;
-    std::set<Game> waitedForLock_;
     std::set<std::string> startNames_;
     bool tailAllowed_ = false;
     bool wroteSince_ = false;

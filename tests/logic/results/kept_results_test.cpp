@@ -330,5 +330,31 @@ TEST(KeptResults, ACloseWhileTheLockIsHeldKeepsTheResult)
         << "the kept file is taken in and gone";
 }
 
+// A win while another game holds the lock past the patience, and the game
+// killed before any later write: its result was kept beside the files at
+// the win, and the next game offers and saves it.
+TEST(KeptResults, AWinWhileTheLockIsHeldOutlivesAKill)
+{
+    ResultFolder folder;
+    {
+        OtherGamesLock other(LOCK_EX);
+        ResultGame game(std::chrono::milliseconds(20));
+        ASSERT_EQ(game.win(50, 100), "no error");
+        ASSERT_EQ(game.win(40, 90), "no error");
+        // Killed: its memory dies with it, unflushed.
+    }
+    ResultGame next;
+    ASSERT_EQ(next.openWindow(), "no error");
+    ASSERT_TRUE(next.offer.takenIn);
+    EXPECT_EQ(next.gerai("Ona"), "no error");
+    ResultGame last;
+    ASSERT_EQ(last.openWindow(), "no error");
+    ASSERT_TRUE(last.offer.takenIn);
+    EXPECT_EQ(last.gerai("Rita"), "no error");
+    EXPECT_EQ(fileBytes(kBestFiveFile), resetTableWith({{"Ona", 50, 100}, {"Rita", 40, 90}}));
+    EXPECT_EQ(folderListing("."), ".vinkora.lock .vinkora.results vinkora.bst vinkora.dat")
+        << "the kept files are taken in and gone";
+}
+
 }  // namespace
 }  // namespace vinkora::testing

@@ -387,9 +387,6 @@ private:
                  (op == Op::Win ? " " + std::to_string(score) + " " + std::to_string(seconds) : "") +
                  (op == Op::Gerai ? " " + name : "") + ": " + out.failure + offerText(out.window));
             record(*other, op, score, seconds, name, before, out, false);
-            // The lock is held against it: a win keeps its result in memory.
-            if (op == Op::Win && out.failure == "no error")
-                oracle_.waitedForLock(other->game);
             if (op == Op::Close)
                 newGame(*other);
         }
