@@ -535,15 +535,16 @@ std::string keepAside(const std::vector<Waiting>& results)
 
 // A kept file of this run that is gone was taken in by another game, which
 // wrote our file first: the result is the file's now, not memory's, lest it
-// come back a second time should our file be lost.
+// come back a second time should our file be lost. A game takes in every
+// kept file it finds, so the gone ones are the oldest.
 void WonResults::forgetWhatOthersTookIn()
 {
-    std::erase_if(keptAside_, [this](const std::pair<ResultId, std::string>& kept) {
-        if (somethingAt(kept.second.c_str()))
-            return false;
-        std::erase_if(memory_, [&kept](const Waiting& w) { return w.id == kept.first; });
-        return true;
-    });
+    std::size_t gone = 0;
+    while (gone < keptAside_.size() && !somethingAt(keptAside_[gone].second.c_str()))
+        ++gone;
+    for (std::size_t k = 0; k < gone; ++k)
+        std::erase_if(memory_, [id = keptAside_[k].first](const Waiting& w) { return w.id == id; });
+    keptAside_.erase(keptAside_.begin(), keptAside_.begin() + static_cast<std::ptrdiff_t>(gone));
 }
 
 WonResults::WonResults(std::chrono::milliseconds patience) : patience_(patience) {}

@@ -356,5 +356,34 @@ TEST(KeptResults, AWinWhileTheLockIsHeldOutlivesAKill)
         << "the kept files are taken in and gone";
 }
 
+// The kept file of a win under a held lock taken in by another game's
+// window, then our file deleted: the winner's close brings nothing back, so
+// the result that vinkora.dat still shows enters once.
+TEST(KeptResults, AKeptWinTakenInElsewhereIsNotBroughtBackTwice)
+{
+    ResultFolder folder;
+    ResultGame winner(std::chrono::milliseconds(20));
+    {
+        OtherGamesLock other(LOCK_EX);
+        ASSERT_EQ(winner.win(50, 100), "no error");
+    }
+    {
+        ResultGame other;
+        ASSERT_EQ(other.openWindow(), "no error");
+        ASSERT_TRUE(other.offer.takenIn);
+    }
+    ASSERT_EQ(fileBytes(kLastResultFile), "50 100\r\n");
+    ASSERT_TRUE(std::filesystem::remove(kOurResultsFile));
+    EXPECT_EQ(winner.close(), "no error");
+    ResultGame first;
+    ASSERT_EQ(first.openWindow(), "no error");
+    ASSERT_TRUE(first.offer.takenIn);
+    EXPECT_EQ(first.gerai("Ona"), "no error");
+    ResultGame second;
+    ASSERT_EQ(second.openWindow(), "no error");
+    EXPECT_FALSE(second.offer.takenIn) << "entered once";
+    EXPECT_EQ(fileBytes(kBestFiveFile), resetTableWith({{"Ona", 50, 100}}));
+}
+
 }  // namespace
 }  // namespace vinkora::testing
