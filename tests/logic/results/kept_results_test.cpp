@@ -26,6 +26,15 @@
 namespace vinkora::testing {
 namespace {
 
+// A later game whose window offers a result that enters, saved under the name.
+void saveTheOfferAs(const char* name)
+{
+    ResultGame later;
+    ASSERT_EQ(later.openWindow(), "no error");
+    ASSERT_TRUE(later.offer.takenIn) << name;
+    EXPECT_EQ(later.gerai(name), "no error");
+}
+
 // Saves every waiting result, one window after the other, as the offers come.
 void saveAllThatWait(const char* name)
 {
@@ -343,14 +352,8 @@ TEST(KeptResults, AWinWhileTheLockIsHeldOutlivesAKill)
         ASSERT_EQ(game.win(40, 90), "no error");
         // Killed: its memory dies with it, unflushed.
     }
-    ResultGame next;
-    ASSERT_EQ(next.openWindow(), "no error");
-    ASSERT_TRUE(next.offer.takenIn);
-    EXPECT_EQ(next.gerai("Ona"), "no error");
-    ResultGame last;
-    ASSERT_EQ(last.openWindow(), "no error");
-    ASSERT_TRUE(last.offer.takenIn);
-    EXPECT_EQ(last.gerai("Rita"), "no error");
+    saveTheOfferAs("Ona");
+    saveTheOfferAs("Rita");
     EXPECT_EQ(fileBytes(kBestFiveFile), resetTableWith({{"Ona", 50, 100}, {"Rita", 40, 90}}));
     EXPECT_EQ(folderListing("."), ".vinkora.lock .vinkora.results vinkora.bst vinkora.dat")
         << "the kept files are taken in and gone";
@@ -375,10 +378,7 @@ TEST(KeptResults, AKeptWinTakenInElsewhereIsNotBroughtBackTwice)
     ASSERT_EQ(fileBytes(kLastResultFile), "50 100\r\n");
     ASSERT_TRUE(std::filesystem::remove(kOurResultsFile));
     EXPECT_EQ(winner.close(), "no error");
-    ResultGame first;
-    ASSERT_EQ(first.openWindow(), "no error");
-    ASSERT_TRUE(first.offer.takenIn);
-    EXPECT_EQ(first.gerai("Ona"), "no error");
+    saveTheOfferAs("Ona");
     ResultGame second;
     ASSERT_EQ(second.openWindow(), "no error");
     EXPECT_FALSE(second.offer.takenIn) << "entered once";
