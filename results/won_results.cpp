@@ -8,6 +8,7 @@
 #include <QRandomGenerator>
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
@@ -305,8 +306,8 @@ void takeIn(OurFile& ours, const Waiting& result)
 
 // Reads the folder; `locked`: under the lock, where a change on its way is
 // completed first and kept files are taken in. Throws only when completing
-// a change fails.
-Folder readFolder(const std::vector<Waiting>& memory, bool locked)
+// a change fails. Drops from `memory` what our file already holds.
+Folder readFolder(std::vector<Waiting>& memory, bool locked)
 {
     Folder f;
     f.disk = parseOurFile(readWhole(kOurResultsFile, kLargestOurFile));
@@ -361,6 +362,12 @@ Folder readFolder(const std::vector<Waiting>& memory, bool locked)
         }
         f.now.lastResult = *f.lastResult;
     }
+    // What our file holds, from a kept file that another game took in, is
+    // the file's now: memory keeps only what no file of ours has written.
+    if (f.disk)
+        std::erase_if(memory, [&f](const Waiting& w) {
+            return contains(f.disk->waiting, w.id) || contains(f.disk->saved, w.id);
+        });
     for (const Waiting& w : memory)
         takeIn(f.now, w);
     return f;
@@ -506,7 +513,39 @@ ResultId heldAs(const OurFile& ours, const Offer& offer)
     return 0;
 }
 
+// Results written to a kept file of their own beside ours, without the
+// lock; the next opening under the lock takes them in, in the order of the
+// names, and a result already known there is taken once. The name is the
+// time in microseconds, so that kept files are taken in as they were won,
+// and 13 random bits, so that no other game takes it.
+std::string keepAside(const std::vector<Waiting>& results)
+{
+    const auto micros =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
+    const auto order = (static_cast<unsigned long long>(micros) << 13) | (newId() & 0x1fffU);
+    char name[64];
+    std::snprintf(name, sizeof name, "%s%016llx", kKeptPrefix, order);
+    const QJsonObject kept{{"version", kVersion}, {"waiting", waitingJson(results)}};
+    WriteWholeFile(name, QJsonDocument(kept).toJson(QJsonDocument::Compact).toStdString() + "\n");
+    return name;
+}
+
 }  // namespace
+
+// A kept file of this run that is gone was taken in by another game, which
+// wrote our file first: the result is the file's now, not memory's, lest it
+// come back a second time should our file be lost. A game takes in every
+// kept file it finds, so the gone ones are the oldest.
+void WonResults::forgetWhatOthersTookIn()
+{
+    std::size_t gone = 0;
+    while (gone < keptAside_.size() && !somethingAt(keptAside_[gone].second.c_str()))
+        ++gone;
+    for (std::size_t k = 0; k < gone; ++k)
+        std::erase_if(memory_, [id = keptAside_[k].first](const Waiting& w) { return w.id == id; });
+    keptAside_.erase(keptAside_.begin(), keptAside_.begin() + static_cast<std::ptrdiff_t>(gone));
+}
 
 WonResults::WonResults(std::chrono::milliseconds patience) : patience_(patience) {}
 WonResults::~WonResults() = default;
@@ -518,6 +557,7 @@ void WonResults::setWindowHooks(WindowHooks hooks)
 
 void WonResults::saveLastResult(std::int32_t points, std::int32_t seconds)
 {
+    forgetWhatOthersTookIn();
     const Waiting result{newId(), points, seconds};
     justWon_ = result.id;
     memory_.push_back(result);
@@ -528,8 +568,15 @@ void WonResults::saveLastResult(std::int32_t points, std::int32_t seconds)
         } catch (const EInOutError& error) {
             // Another game keeps the files: offered from memory, and kept in
             // the files at the next write.
-            if (error.code() == ResultsLock::kHeldElsewhere)
+            // Kept beside the files as well, so that a kill before the next
+            // write loses nothing.
+            if (error.code() == ResultsLock::kHeldElsewhere) {
+                try {
+                    keptAside_.emplace_back(result.id, keepAside({result}));
+                } catch (const EInOutError&) {
+                }
                 return;
+            }
             throw;
         }
         Folder folder = readFolder(memory_, true);
@@ -549,6 +596,7 @@ void WonResults::showBestFive()
 
 Offer WonResults::offer()
 {
+    forgetWhatOthersTookIn();
     Offer offer;
     // Where the lock is free this moment, a change left on its way, kept
     // files, results in memory and vinkora.dat's own result go to our file
@@ -618,15 +666,19 @@ Offer WonResults::offer()
 
 void WonResults::save(const Offer& offer, const std::string& nameBytes)
 {
+    forgetWhatOthersTookIn();
     if (v_.LastScore <= 0)
         return;
     std::optional<ResultsLock> lock;
     try {
         lock.emplace(patience_);
     } catch (const EInOutError&) {
-        // The offered result, if known to this window alone, waits in memory.
-        const OurFile now = readFolder(memory_, false).now;
-        if (offer.takenIn && !contains(now.saved, offer.id) && heldAs(now, offer) == 0)
+        // The offered result, unless our file as written holds it, waits in
+        // memory: vinkora.dat alone is the other program's to overwrite.
+        const Folder folder = readFolder(memory_, false);
+        const OurFile known = folder.disk.value_or(OurFile{});
+        if (offer.takenIn && !contains(known.saved, offer.id) && heldAs(known, offer) == 0 &&
+            !contains(memory_, offer.id))
             memory_.push_back({offer.id, offer.points, offer.seconds});
         throw;
     }
@@ -668,6 +720,7 @@ void WonResults::save(const Offer& offer, const std::string& nameBytes)
 
 void WonResults::reset()
 {
+    forgetWhatOthersTookIn();
     ResetRows(v_);
     ResultsLock lock(patience_);
     Folder folder = readFolder(memory_, true);
@@ -676,6 +729,7 @@ void WonResults::reset()
 
 void WonResults::flush()
 {
+    forgetWhatOthersTookIn();
     if (memory_.empty())
         return;
     try {
@@ -687,12 +741,7 @@ void WonResults::flush()
     }
     if (memory_.empty())
         return;
-    // A name no other game takes, written without the lock; the next
-    // opening under the lock takes it in.
-    char name[64];
-    std::snprintf(name, sizeof name, "%s%016llx", kKeptPrefix, static_cast<unsigned long long>(newId()));
-    const QJsonObject kept{{"version", kVersion}, {"waiting", waitingJson(memory_)}};
-    WriteWholeFile(name, QJsonDocument(kept).toJson(QJsonDocument::Compact).toStdString() + "\n");
+    keepAside(memory_);
     memory_.clear();
 }
 

@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "board/ports.h"
@@ -23,7 +24,9 @@
 //     then vinkora.dat ("<points> <seconds>\r\n", as ever), then our file
 //     with the change done. Whatever could not be written waits here, in
 //     memory, and the next write tries again; the I/O error is reported once
-//     the result is kept.
+//     the result is kept. A win that cannot have the lock also writes its
+//     result to a kept file of its own, ".vinkora.kept.<hex>", which the next
+//     opening under the lock takes in; memory forgets it once that is gone.
 //  2. A best-five window is made and calls offer(). Where the lock is free
 //     at once, the folder is first brought up to date (a change a killed
 //     save left, results from memory, a result another program wrote to
@@ -128,6 +131,10 @@ private:
     WindowHooks hooks_;
     std::vector<Waiting> memory_;      // won here, not yet in a file
     std::optional<ResultId> justWon_;  // the next window offers this one
+    // Results won while another game held the lock, and their kept files.
+    std::vector<std::pair<ResultId, std::string>> keptAside_;
+
+    void forgetWhatOthersTookIn();
 };
 
 // The test hook through which every write of a result file goes is

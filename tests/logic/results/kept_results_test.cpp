@@ -26,6 +26,15 @@
 namespace vinkora::testing {
 namespace {
 
+// A later game whose window offers a result that enters, saved under the name.
+void saveTheOfferAs(const char* name)
+{
+    ResultGame later;
+    ASSERT_EQ(later.openWindow(), "no error");
+    ASSERT_TRUE(later.offer.takenIn) << name;
+    EXPECT_EQ(later.gerai(name), "no error");
+}
+
 // Saves every waiting result, one window after the other, as the offers come.
 void saveAllThatWait(const char* name)
 {
@@ -328,6 +337,52 @@ TEST(KeptResults, ACloseWhileTheLockIsHeldKeepsTheResult)
     EXPECT_EQ(fileBytes(kLastResultFile), "");
     EXPECT_EQ(folderListing("."), ".vinkora.lock .vinkora.results vinkora.bst vinkora.dat")
         << "the kept file is taken in and gone";
+}
+
+// A win while another game holds the lock past the patience, and the game
+// killed before any later write: its result was kept beside the files at
+// the win, and the next game offers and saves it.
+TEST(KeptResults, AWinWhileTheLockIsHeldOutlivesAKill)
+{
+    ResultFolder folder;
+    {
+        OtherGamesLock other(LOCK_EX);
+        ResultGame game(std::chrono::milliseconds(20));
+        ASSERT_EQ(game.win(50, 100), "no error");
+        ASSERT_EQ(game.win(40, 90), "no error");
+        // Killed: its memory dies with it, unflushed.
+    }
+    saveTheOfferAs("Ona");
+    saveTheOfferAs("Rita");
+    EXPECT_EQ(fileBytes(kBestFiveFile), resetTableWith({{"Ona", 50, 100}, {"Rita", 40, 90}}));
+    EXPECT_EQ(folderListing("."), ".vinkora.lock .vinkora.results vinkora.bst vinkora.dat")
+        << "the kept files are taken in and gone";
+}
+
+// The kept file of a win under a held lock taken in by another game's
+// window, then our file deleted: the winner's close brings nothing back, so
+// the result that vinkora.dat still shows enters once.
+TEST(KeptResults, AKeptWinTakenInElsewhereIsNotBroughtBackTwice)
+{
+    ResultFolder folder;
+    ResultGame winner(std::chrono::milliseconds(20));
+    {
+        OtherGamesLock other(LOCK_EX);
+        ASSERT_EQ(winner.win(50, 100), "no error");
+    }
+    {
+        ResultGame other;
+        ASSERT_EQ(other.openWindow(), "no error");
+        ASSERT_TRUE(other.offer.takenIn);
+    }
+    ASSERT_EQ(fileBytes(kLastResultFile), "50 100\r\n");
+    ASSERT_TRUE(std::filesystem::remove(kOurResultsFile));
+    EXPECT_EQ(winner.close(), "no error");
+    saveTheOfferAs("Ona");
+    ResultGame second;
+    ASSERT_EQ(second.openWindow(), "no error");
+    EXPECT_FALSE(second.offer.takenIn) << "entered once";
+    EXPECT_EQ(fileBytes(kBestFiveFile), resetTableWith({{"Ona", 50, 100}}));
 }
 
 }  // namespace

@@ -23,6 +23,18 @@
 namespace vinkora::testing {
 namespace {
 
+// Two later games, one after the other: each window offers a result that
+// enters, and "Gerai" saves it under the name.
+void saveTwoOffersAs(const char* first, const char* second)
+{
+    for (const char* name : {first, second}) {
+        ResultGame later;
+        ASSERT_EQ(later.openWindow(), "no error");
+        ASSERT_TRUE(later.offer.takenIn) << name;
+        EXPECT_EQ(later.gerai(name), "no error");
+    }
+}
+
 // A's window took in A's result; our file is deleted and a third game wins,
 // so that vinkora.dat's result is known anew. A's "Gerai" must not put
 // another game's result under A's name, and that result still waits.
@@ -110,15 +122,34 @@ TEST(OurFile, DeletedUnderAWindowWhoseGeraiFailsKeepsItsResult)
         EXPECT_EQ(a.results.waitingInMemory(), 1u);
         EXPECT_EQ(a.close(), "no error");
 
-        for (const char* name : {"Jonas", "Rita"}) {
-            ResultGame later;
-            ASSERT_EQ(later.openWindow(), "no error");
-            ASSERT_TRUE(later.offer.takenIn) << name;
-            EXPECT_EQ(later.gerai(name), "no error");
-        }
+        saveTwoOffersAs("Jonas", "Rita");
         EXPECT_EQ(fileBytes(kBestFiveFile), resetTableWith({{"Jonas", 65, 40}, {"Rita", 50, 100}}));
         EXPECT_EQ(fileBytes(kLastResultFile), "");
     }
+}
+
+// Our file deleted while A's window offers 50 100, which vinkora.dat still
+// holds; A's "Gerai" cannot have the lock. vinkora.dat is the other
+// program's to write over, so A keeps its result in memory: after that
+// program's win of 65 40 both enter.
+TEST(OurFile, DeletedUnderAWindowWhoseGeraiWaitsForTheLockKeepsWhatOnlyVinkoraDatShows)
+{
+    ResultFolder folder;
+    ResultGame a(std::chrono::milliseconds(20));
+    ASSERT_EQ(a.win(50, 100), "no error");
+    ASSERT_EQ(a.openWindow(), "no error");
+    ASSERT_TRUE(std::filesystem::remove(kOurResultsFile));
+    ASSERT_EQ(fileBytes(kLastResultFile), "50 100\r\n");
+    {
+        OtherGamesLock other(LOCK_EX);
+        EXPECT_EQ(a.gerai("Ona"), "32 I/O error 32");
+    }
+    EXPECT_EQ(a.results.waitingInMemory(), 1u);
+    writeFile(kLastResultFile, "65 40\r\n");
+    EXPECT_EQ(a.close(), "no error");
+
+    saveTwoOffersAs("Jonas", "Rita");
+    EXPECT_EQ(fileBytes(kBestFiveFile), resetTableWith({{"Jonas", 65, 40}, {"Rita", 50, 100}}));
 }
 
 // Our file from another folder, whose vinkora.dat held another result: it is
