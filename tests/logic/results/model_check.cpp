@@ -93,6 +93,7 @@ public:
     {
         const int steps = 6 + pick(22);
         for (int step = 0; step < steps && broken_.empty(); ++step) {
+            oracle_.stepBegins();
             if (pick(10) == 0)
                 actor(false);
             else
@@ -444,6 +445,7 @@ private:
     void finish()
     {
         for (Seat& s : seats_) {
+            oracle_.stepBegins();
             Outcome out;
             out.failure = s.player.close();
             note("game " + std::to_string(s.game) + " closes: " + out.failure);
