@@ -437,6 +437,9 @@ std::string SaveEveryOfferAndAccount(ResultsOracle& oracle, int firstGame, std::
             const std::string closed = last.close();
             if (closed != "no error")
                 return "a close fails with nothing else at work: " + closed;
+            // Its opening may have completed a save left on its way.
+            if (const std::string broken = oracle.check(tableBytes()); !broken.empty())
+                return broken;
             return oracle.finalCheck();
         }
         const std::string name = "d" + std::to_string(round);
