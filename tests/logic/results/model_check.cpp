@@ -118,7 +118,8 @@ private:
         log_.push_back(line);
         // VINKORA_SHOW_FILES=1: the files after each step, for a seed run alone.
         if (std::getenv("VINKORA_SHOW_FILES") != nullptr)
-            log_.push_back("      vinkora.dat \"" + bytesOrNone("vinkora.dat") + "\", ours " + bytesOrNone(kOurFile));
+            log_.push_back("      vinkora.dat \"" + bytesOrNone("vinkora.dat") + "\", vinkora.bst \"" +
+                           bytesOrNone("vinkora.bst") + "\", ours " + bytesOrNone(kOurFile));
     }
     void checkNow()
     {
