@@ -276,14 +276,25 @@ void WriteWholeFile(const std::string& path, std::string_view bytes)
     if (fault.error != 0)
         fail(fault.error);
     struct stat info {};
-    const bool exists = regularFileAt(path, info);
+    bool exists = regularFileAt(path, info);
     // A link is followed: the file it names gets the new content.
-    const std::string target = exists ? resolvedPath(path) : path;
+    std::string target = path;
     // Opening the old file for writing first tells a file that may not be
     // written (5) from a folder that may not be written.
     FileDescriptor old;
-    if (exists)
-        old = openRegular(target, O_WRONLY);
+    if (exists) {
+        try {
+            target = resolvedPath(path);
+            old = openRegular(target, O_WRONLY);
+        } catch (const EInOutError& error) {
+            // Removed by someone else since it was looked at: made anew, as
+            // the rename would have put the new bytes over it all the same.
+            if (error.code() != InOutCodeOf(ENOENT))
+                throw;
+            exists = false;
+            target = path;
+        }
+    }
 
     const FolderAndName beside = splitPath(target);
     removeLeftovers(beside);

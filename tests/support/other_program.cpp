@@ -64,9 +64,10 @@ void OtherProgram::gerai(const std::string& name)
         return;
     if (newRank_ <= 5)
         rows_[static_cast<std::size_t>(newRank_ - 1)].name = name.substr(0, 9);
+    const std::string overwritten = bytesOf("vinkora.bst");
     writeWhole("vinkora.bst", TableBytesOf(rows_));
     if (oracle_)
-        oracle_->otherProgramWroteTable();
+        oracle_->otherProgramWroteTable(overwritten);
 }
 
 }  // namespace vinkora::testing

@@ -176,6 +176,7 @@ void ResultsOracle::pressed(Game game, const std::string& name, const WindowOffe
     Press& p = presses_[name];
     p.figures = {offer.score, offer.seconds};
     p.confirmed = offer.enters && failure == "no error";
+    p.overwrittenRowFive = overwrittenRowFive_;
     // Two windows that both offered a result our file did not know at their
     // openings (vinkora.dat's alone) each save it, as two windows of the
     // original program that loaded one vinkora.dat do: unknown is saved. Only
@@ -246,9 +247,14 @@ void ResultsOracle::mayEnterTwice(std::int32_t score, std::int32_t seconds)
     ++excusedDoubles_[{score, seconds}];
 }
 
-void ResultsOracle::otherProgramWroteTable()
+void ResultsOracle::otherProgramWroteTable(const std::string& overwritten)
 {
     otherWroteSince_ = true;
+    if (const std::optional<SeenTable> table = ParseTableBytes(overwritten, tailAllowed_)) {
+        for (const TableRow& row : *table)
+            overwrittenRows_.insert(row.name);
+        overwrittenRowFive_ = std::max(overwrittenRowFive_.value_or(table->back().points), table->back().points);
+    }
 }
 
 std::string ResultsOracle::check(const std::string& tableBytes)
@@ -311,7 +317,8 @@ std::string ResultsOracle::check(const std::string& tableBytes)
                        ") left the table with no better five and no reset";
             // Over the other program's table a save that read the table
             // before it may bring the row back.
-            p.state = otherWroteSince_ && !pushedOut ? Press::State::Wiped : Press::State::Out;
+            const bool overwritten = overwrittenRows_.count(name) != 0;
+            p.state = otherWroteSince_ && (!pushedOut || overwritten) ? Press::State::Wiped : Press::State::Out;
         }
         // Another window may have saved the same result first: this "Gerai"
         // had nothing left to save. Which result of these figures each row
@@ -320,7 +327,8 @@ std::string ResultsOracle::check(const std::string& tableBytes)
         // Saved already, or a better five stood at its "Gerai": it never
         // entered. A reset or the other program's table may have taken it.
         if (!isHere && p.confirmed && !p.checked && p.state == Press::State::NotYet) {
-            if (!pushedOut && !excusedChange && !savedAlready)
+            const bool stoodAtGerai = pushedOut || (p.overwrittenRowFive && *p.overwrittenRowFive >= p.figures.first);
+            if (!stoodAtGerai && !excusedChange && !savedAlready)
                 return "\"" + name + "\" (" + figuresText(p.figures.first, p.figures.second) +
                        ") was confirmed at \"Gerai\" and is not in the table";
             if (excusedChange && !pushedOut && !savedAlready)
@@ -372,6 +380,7 @@ std::string ResultsOracle::check(const std::string& tableBytes)
         return offerFault_;
     resetSince_ = false;
     otherWroteSince_ = false;
+    overwrittenRows_.clear();
     if (TableBytesOf(table) == TableBytesOf(ResetRowsTable()) || resetEndsAtCheck_)
         resetPending_ = false;
     resetEndsAtCheck_ = false;
@@ -428,6 +437,9 @@ std::string SaveEveryOfferAndAccount(ResultsOracle& oracle, int firstGame, std::
             const std::string closed = last.close();
             if (closed != "no error")
                 return "a close fails with nothing else at work: " + closed;
+            // Its opening may have completed a save left on its way.
+            if (const std::string broken = oracle.check(tableBytes()); !broken.empty())
+                return broken;
             return oracle.finalCheck();
         }
         const std::string name = "d" + std::to_string(round);

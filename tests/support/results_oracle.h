@@ -86,8 +86,11 @@ public:
     void ourFileTampered();
     // The other program's loading took vinkora.dat's result into its table.
     void otherProgramTookIn(std::int32_t score, std::int32_t seconds);
-    // The other program wrote vinkora.bst from what it read before.
-    void otherProgramWroteTable();
+    // The other program wrote vinkora.bst from what it read before, over
+    // these bytes.
+    void otherProgramWroteTable(const std::string& overwritten);
+    // A step of ours begins (asides inside it are part of it).
+    void stepBegins() { overwrittenRowFive_.reset(); }
     // Where no file can be made beside the results: a save killed between
     // the table and vinkora.dat may let its result enter once more (a double
     // row rather than a lost result), and a rewrite in place killed before
@@ -121,6 +124,9 @@ private:
         // Wiped: gone with the other program's write of an older table;
         // Revived: back with it.
         enum class State { NotYet, In, Out, Wiped, Revived } state = State::NotYet;
+        // Row 5's points of a table the other program wrote over during
+        // this "Gerai": a better five that stood while it saved.
+        std::optional<std::int32_t> overwrittenRowFive;
     };
 
     std::vector<Result> results_;
@@ -147,6 +153,11 @@ private:
     bool resetPending_ = false;
     bool resetEndsAtCheck_ = false;
     bool otherWroteSince_ = false;
+    // Our rows in the tables the other program wrote over since the last
+    // check: its write took them, and a save that read the table before
+    // may bring them back.
+    std::set<std::string> overwrittenRows_;
+    std::optional<std::int32_t> overwrittenRowFive_;
     std::optional<SeenTable> last_;
 };
 

@@ -93,6 +93,7 @@ public:
     {
         const int steps = 6 + pick(22);
         for (int step = 0; step < steps && broken_.empty(); ++step) {
+            oracle_.stepBegins();
             if (pick(10) == 0)
                 actor(false);
             else
@@ -117,7 +118,8 @@ private:
         log_.push_back(line);
         // VINKORA_SHOW_FILES=1: the files after each step, for a seed run alone.
         if (std::getenv("VINKORA_SHOW_FILES") != nullptr)
-            log_.push_back("      vinkora.dat \"" + bytesOrNone("vinkora.dat") + "\", ours " + bytesOrNone(kOurFile));
+            log_.push_back("      vinkora.dat \"" + bytesOrNone("vinkora.dat") + "\", vinkora.bst \"" +
+                           bytesOrNone("vinkora.bst") + "\", ours " + bytesOrNone(kOurFile));
     }
     void checkNow()
     {
@@ -444,6 +446,7 @@ private:
     void finish()
     {
         for (Seat& s : seats_) {
+            oracle_.stepBegins();
             Outcome out;
             out.failure = s.player.close();
             note("game " + std::to_string(s.game) + " closes: " + out.failure);

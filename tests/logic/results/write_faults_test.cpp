@@ -259,6 +259,32 @@ TEST_P(EveryWrite, FailedOrKilledLosesAndDoublesNothing)
         }
 }
 
+// Our file deleted by someone else between the look at it and its opening
+// for the new bytes: the save makes it anew, as its rename would have put
+// them over the old file all the same, and the offered result enters.
+TEST(OurFileDeletedInASave, AsItIsOpenedStillSavesTheOfferedResult)
+{
+    ResultFolder folder;
+    Scene s;
+    commonScene(s, false);
+    s.win(s.game, kGame, 7, 3);
+    ASSERT_EQ(s.broken, "");
+    std::string failure;
+    {
+        WatchedWrites watch(currentFolder());
+        watch.beforeEachStep([](int, const std::string& what) {
+            if (what.starts_with("open ") && what.ends_with("/.vinkora.results"))
+                ::unlink(".vinkora.results");
+        });
+        failure = s.game.gerai("n1");
+    }
+    EXPECT_EQ(failure, "no error");
+    const std::optional<SeenTable> table = ParseTableBytes(fileBytes("vinkora.bst"));
+    ASSERT_TRUE(table);
+    EXPECT_EQ((*table)[1].name, "n1");
+    EXPECT_EQ((*table)[1].points, 7);
+}
+
 INSTANTIATE_TEST_SUITE_P(Operations, EveryWrite, ::testing::ValuesIn(kOperations), [](const auto& param) {
     std::string name = param.param.name;
     std::erase(name, ' ');
