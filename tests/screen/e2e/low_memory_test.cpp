@@ -57,25 +57,31 @@ TEST_P(LowMemory, PlaysOrShowsItsBoxesAndNeverCrashes)
     }
 
     // The music starts after the first frame, and with it what may fail:
-    // the sound module, the device, the soundfont. Each box is closed by
-    // its key; once none has come for a while, the sound has settled.
+    // the sound module, the device, the soundfont; the first effect may
+    // fail too. Each box is closed by its key; once none has come for a
+    // while, the sound has settled. On a loaded machine the music's box may
+    // come only after the cards are turned, so both moments are waited out.
     int boxes = 0;
-    auto quiet = std::chrono::steady_clock::now();
-    while (std::chrono::steady_clock::now() - quiet < 2500ms) {
-        ASSERT_EQ(game.exitCode(), -1) << "the game ended after " << boxes << " boxes";
-        if (game.windowsTitled("^Vinkora$").size() > 1) {
-            ASSERT_LT(++boxes, 4) << "a box that comes again and again";
-            ASSERT_TRUE(closeTheBox(game)) << "the box did not close";
-            quiet = std::chrono::steady_clock::now();
+    const auto closeBoxesUntilQuiet = [&] {
+        auto quiet = std::chrono::steady_clock::now();
+        while (std::chrono::steady_clock::now() - quiet < 2500ms) {
+            ASSERT_EQ(game.exitCode(), -1) << "the game ended after " << boxes << " boxes";
+            if (game.windowsTitled("^Vinkora$").size() > 1) {
+                ASSERT_LT(++boxes, 4) << "a box that comes again and again";
+                ASSERT_TRUE(closeTheBox(game)) << "the box did not close";
+                quiet = std::chrono::steady_clock::now();
+            }
+            std::this_thread::sleep_for(50ms);
         }
-        std::this_thread::sleep_for(50ms);
-    }
-    RecordProperty("boxes", boxes);
+    };
+    ASSERT_NO_FATAL_FAILURE(closeBoxesUntilQuiet());
 
     // Two cards turned, and the window closed by its close box.
     game.clickCell(1);
     game.clickCell(3);
     EXPECT_TRUE(GameOnScreen::waitFor([&] { return game.faceOf(1).has_value(); }, 5s)) << "no card turned";
+    ASSERT_NO_FATAL_FAILURE(closeBoxesUntilQuiet());
+    RecordProperty("boxes", boxes);
     ASSERT_TRUE(game.closeByCloseBox("^Vinkora$"));
     ASSERT_TRUE(game.endsWithin(10s)) << "the game did not end";
     EXPECT_EQ(game.exitCode(), 0) << "it crashed or failed at the end";
