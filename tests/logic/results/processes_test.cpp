@@ -4,6 +4,7 @@
 // and a disk that is really full.
 
 #include <gtest/gtest.h>
+#include <utility>
 
 #include <fcntl.h>
 #include <filesystem>
@@ -198,6 +199,33 @@ void PrintTo(const Overlap& c, std::ostream* out)
     *out << c.name;
 }
 
+// One round of two games in a fresh folder with the starting table: the
+// oracle knows that table, and both games wait at one barrier until the
+// test releases it.
+struct BarrierRound {
+    BarrierRound()
+    {
+        writeFile("vinkora.bst", TableBytesOf(startingTable()));
+        oracle.startsWith(startingTable());
+        barrierOpen = openBarrier(barrier);
+        awaitFd = std::to_string(barrier[0]);
+    }
+    ~BarrierRound() { release(); }
+    void release()
+    {
+        for (int& end : barrier) {
+            if (end >= 0)
+                ::close(std::exchange(end, -1));
+        }
+    }
+
+    ResultFolder folder;  // first: the round's files are written in it
+    ResultsOracle oracle;
+    int barrier[2] = {-1, -1};
+    bool barrierOpen = false;
+    std::string awaitFd;
+};
+
 class TwoProcesses : public ::testing::TestWithParam<Overlap> {};
 
 // The first game's save holds the lock through slow writes; the second
@@ -209,13 +237,10 @@ TEST_P(TwoProcesses, SavesThatOverlapLoseNothing)
     const Overlap& c = GetParam();
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
-        ResultFolder folder;
-        ResultsOracle oracle;
-        writeFile("vinkora.bst", TableBytesOf(startingTable()));
-        oracle.startsWith(startingTable());
-        int barrier[2];
-        ASSERT_TRUE(openBarrier(barrier));
-        const std::string awaitFd = std::to_string(barrier[0]);
+        BarrierRound games;
+        ASSERT_TRUE(games.barrierOpen);
+        ResultsOracle& oracle = games.oracle;
+        const std::string& awaitFd = games.awaitFd;
         Actor first = start({"--slow", "25"}, {"win", "7", "3", "await", awaitFd, "gerai", "a1", "close"});
         // The second presses "Gerai" well inside the first one's save.
         Actor second = start({"--patience", std::to_string(c.secondPatience)},
@@ -223,8 +248,7 @@ TEST_P(TwoProcesses, SavesThatOverlapLoseNothing)
         // Both have won before either goes on.
         awaitLines(first, 1);
         awaitLines(second, 1);
-        ::close(barrier[1]);
-        ::close(barrier[0]);
+        games.release();
         finish(first);
         finish(second);
         feed(oracle, 1, first);
@@ -250,19 +274,15 @@ TEST(TwoProcesses, GeraiAtTheSameMoment)
 {
     for (int round = 0; round < 6; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
-        ResultFolder folder;
-        ResultsOracle oracle;
-        writeFile("vinkora.bst", TableBytesOf(startingTable()));
-        oracle.startsWith(startingTable());
-        int barrier[2];
-        ASSERT_TRUE(openBarrier(barrier));
-        const std::string awaitFd = std::to_string(barrier[0]);
+        BarrierRound games;
+        ASSERT_TRUE(games.barrierOpen);
+        ResultsOracle& oracle = games.oracle;
+        const std::string& awaitFd = games.awaitFd;
         Actor a = start({"--slow", "2"}, {"win", "7", "3", "await", awaitFd, "gerai", "a1", "close"});
         Actor b = start({"--slow", "2"}, {"win", "7", "3", "await", awaitFd, "gerai", "b1", "close"});
         awaitLines(a, 1);
         awaitLines(b, 1);
-        ::close(barrier[1]);
-        ::close(barrier[0]);
+        games.release();
         finish(a);
         finish(b);
         feed(oracle, 1, a);
