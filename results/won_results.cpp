@@ -305,9 +305,12 @@ void takeIn(OurFile& ours, const Waiting& result)
 }
 
 // Reads the folder; `locked`: under the lock, where a change on its way is
-// completed first and kept files are taken in. Throws only when completing
-// a change fails. Drops from `memory` what our file already holds.
-Folder readFolder(std::vector<Waiting>& memory, bool locked)
+// completed first and kept files are taken in; `newTable`: the operation
+// writes a table of its own over whatever stands, so a change whose table is
+// not written yet is undone rather than completed only to be written over.
+// Throws only when completing a change fails. Drops from `memory` what our
+// file already holds.
+Folder readFolder(std::vector<Waiting>& memory, bool locked, bool newTable = false)
 {
     Folder f;
     f.disk = parseOurFile(readWhole(kOurResultsFile, kLargestOurFile));
@@ -320,7 +323,7 @@ Folder readFolder(std::vector<Waiting>& memory, bool locked)
         // A table or vinkora.dat that somebody else wrote since is left as it
         // is. A change whose table can no longer be written is undone: the
         // results it took wait again.
-        if (change.tableAfter && f.table != change.tableBefore && f.table != change.tableAfter) {
+        if (change.tableAfter && f.table != change.tableAfter && (newTable || f.table != change.tableBefore)) {
             for (const Waiting& w : change.taken) {
                 std::erase(f.now.saved, w.id);
                 takeIn(f.now, w);
@@ -723,7 +726,7 @@ void WonResults::reset()
     forgetWhatOthersTookIn();
     ResetRows(v_);
     ResultsLock lock(patience_);
-    Folder folder = readFolder(memory_, true);
+    Folder folder = readFolder(memory_, true, true);
     commitTo({folder, folder.now, v_.Rows}, memory_);
 }
 

@@ -49,7 +49,7 @@
 // Our file is JSON with a "version" key. A change is written there before
 // the files it touches, so that a killed save is completed at the next
 // opening, never repeated; over a table that another program has written
-// since, it is undone, and what it took waits again. vinkora.dat and
+// since, or under a reset, it is undone, and what it took waits again. vinkora.dat and
 // vinkora.bst keep their bytes; a folder without our file works as it
 // always did, and a folder where no file can be made beside the results
 // keeps none of ours.

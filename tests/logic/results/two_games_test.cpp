@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
@@ -68,6 +69,31 @@ TEST(TwoGames, OneWaitingResultEntersOnce)
     second.gerai("Jonas");
     EXPECT_EQ(fileBytes(kBestFiveFile), resetTableWith({{"Ona", 50, 100}}));
     EXPECT_EQ(fileBytes(kLastResultFile), "");
+}
+
+// "Gerai" fails at the table, and its change stays announced in our file.
+// Before any window completes it, another window resets the table: the
+// result that the failed save held waits again and enters the new table.
+TEST(TwoGames, AResetAfterAFailedGeraiKeepsItsResult)
+{
+    ResultFolder folder;
+    ResultGame first;
+    ResultGame second;
+    ASSERT_EQ(first.win(50, 100), "no error");
+    ASSERT_EQ(first.openWindow(), "no error");
+    ASSERT_EQ(second.openWindow(), "no error");
+    SetWriteFaultHook(
+        [](const std::string&, int write) { return write >= 2 ? WriteFault{.error = EIO} : WriteFault{}; });
+    EXPECT_NE(first.gerai("Ona"), "no error");
+    SetWriteFaultHook({});
+    ASSERT_EQ(second.reset(), "no error");
+    EXPECT_EQ(fileBytes(kBestFiveFile), BestFiveBytes(ResetTable()));
+
+    ResultGame later;
+    ASSERT_EQ(later.openWindow(), "no error");
+    ASSERT_TRUE(later.offer.takenIn);
+    EXPECT_EQ(later.gerai("Ona"), "no error");
+    EXPECT_EQ(fileBytes(kBestFiveFile), resetTableWith({{"Ona", 50, 100}}));
 }
 
 // The table filled up with better results while this window was open: at
