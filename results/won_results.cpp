@@ -625,6 +625,18 @@ Offer WonResults::offer()
         v_.LastScore = candidates.back().points;
         v_.LastTime = candidates.back().seconds;
     }
+    // Nothing waits, while another game completes a change on its way:
+    // vinkora.dat as that change leaves it, not the result it has saved.
+    if (candidates.empty() && folder.disk && folder.disk->change && folder.lastResult) {
+        v_.LastScore = 0;
+        v_.LastTime = 0;
+        try {
+            MemorySource source(*folder.lastResult);
+            TextReader text(source);
+            ReadLastResultFrom(text, v_.LastScore, v_.LastTime);
+        } catch (const EInOutError&) {
+        }
+    }
     std::vector<ResultRow> rows;
     const auto rank = [&] {
         StartRanking(v_);

@@ -71,6 +71,29 @@ TEST(TwoGames, OneWaitingResultEntersOnce)
     EXPECT_EQ(fileBytes(kLastResultFile), "");
 }
 
+// A window that opens while another game completes a save, after the table
+// and before vinkora.dat: the result is in the table already, so the window
+// offers nothing, and its "Gerai" adds no second row.
+TEST(TwoGames, AWindowOpenedInsideAnotherSaveDoesNotOfferItsResultAgain)
+{
+    ResultFolder folder;
+    ResultGame first;
+    ResultGame second(std::chrono::milliseconds(0));
+    ASSERT_EQ(first.win(50, 100), "no error");
+    ASSERT_EQ(first.openWindow(), "no error");
+    SetWriteFaultHook([&second](const std::string& path, int) {
+        if (path == kLastResultFile) {
+            EXPECT_EQ(second.openWindow(), "no error");
+        }
+        return WriteFault{};
+    });
+    EXPECT_EQ(first.gerai("Ona"), "no error");
+    SetWriteFaultHook({});
+    EXPECT_FALSE(second.offer.takenIn) << second.v.LastScore << " " << second.v.LastTime;
+    EXPECT_EQ(second.gerai("Jonas"), "no error");
+    EXPECT_EQ(fileBytes(kBestFiveFile), resetTableWith({{"Ona", 50, 100}}));
+}
+
 // "Gerai" fails at the table, and its change stays announced in our file.
 // Before any window completes it, another window resets the table: the
 // result that the failed save held waits again and enters the new table.
