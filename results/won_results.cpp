@@ -715,8 +715,13 @@ void WonResults::save(const Offer& offer, const std::string& nameBytes)
     }
     BestFiveTable table = current.value_or(offer.tableRead);
     v_.Rows = table;  // unless it enters below
-    if (contains(next.saved, offer.id))
-        return;  // another window saved it
+    if (contains(next.saved, offer.id)) {
+        // Another window saved it. A change on its way that this opening
+        // completed is recorded done, lest a later opening undo it.
+        if (folder.disk && folder.disk->change)
+            commitTo({folder, next, std::nullopt}, memory_);
+        return;
+    }
     // Saved whether or not our file knows it: only a recorded save stops it.
     // Known to this window alone, it waits in memory should the save fail.
     ResultId id = heldAs(next, offer);

@@ -94,6 +94,20 @@ TEST(TwoGames, AWindowOpenedInsideAnotherSaveDoesNotOfferItsResultAgain)
     EXPECT_EQ(fileBytes(kBestFiveFile), resetTableWith({{"Ona", 50, 100}}));
 }
 
+// Two windows over one waiting result, 50 100; the first one's "Gerai" fails
+// at the table and leaves its change on its way in our file.
+void failTheFirstGeraiAtTheTable(ResultGame& first, ResultGame& second)
+{
+    ASSERT_EQ(first.win(50, 100), "no error");
+    ASSERT_EQ(first.openWindow(), "no error");
+    ASSERT_EQ(second.openWindow(), "no error");
+    ASSERT_EQ(second.v.LastScore, 50);
+    SetWriteFaultHook(
+        [](const std::string&, int write) { return write >= 2 ? WriteFault{.error = EIO} : WriteFault{}; });
+    EXPECT_NE(first.gerai("Ona"), "no error");
+    SetWriteFaultHook({});
+}
+
 // "Gerai" fails at the table, and its change stays announced in our file.
 // Before any window completes it, another window resets the table: the
 // result that the failed save held waits again and enters the new table.
@@ -102,13 +116,7 @@ TEST(TwoGames, AResetAfterAFailedGeraiKeepsItsResult)
     ResultFolder folder;
     ResultGame first;
     ResultGame second;
-    ASSERT_EQ(first.win(50, 100), "no error");
-    ASSERT_EQ(first.openWindow(), "no error");
-    ASSERT_EQ(second.openWindow(), "no error");
-    SetWriteFaultHook(
-        [](const std::string&, int write) { return write >= 2 ? WriteFault{.error = EIO} : WriteFault{}; });
-    EXPECT_NE(first.gerai("Ona"), "no error");
-    SetWriteFaultHook({});
+    ASSERT_NO_FATAL_FAILURE(failTheFirstGeraiAtTheTable(first, second));
     ASSERT_EQ(second.reset(), "no error");
     EXPECT_EQ(fileBytes(kBestFiveFile), BestFiveBytes(ResetTable()));
 
@@ -117,6 +125,25 @@ TEST(TwoGames, AResetAfterAFailedGeraiKeepsItsResult)
     ASSERT_TRUE(later.offer.takenIn);
     EXPECT_EQ(later.gerai("Ona"), "no error");
     EXPECT_EQ(fileBytes(kBestFiveFile), resetTableWith({{"Ona", 50, 100}}));
+}
+
+// "Gerai" fails at the table and leaves its change on its way. Another
+// window offering the same result completes it at its own "Gerai" and finds
+// it saved; that is recorded, so when another program then writes an older
+// table, the result does not come back to be offered again.
+TEST(TwoGames, ASaveCompletedByAnotherWindowStaysDone)
+{
+    ResultFolder folder;
+    ResultGame first;
+    ResultGame second;
+    ASSERT_NO_FATAL_FAILURE(failTheFirstGeraiAtTheTable(first, second));
+    EXPECT_EQ(second.gerai("Jonas"), "no error");
+    EXPECT_EQ(fileBytes(kBestFiveFile), resetTableWith({{"Ona", 50, 100}}));
+    writeFile(kBestFiveFile, resetTableWith({{"Rita", 70, 1}}));
+
+    ResultGame later;
+    ASSERT_EQ(later.openWindow(), "no error");
+    EXPECT_FALSE(later.offer.takenIn) << later.v.LastScore << " " << later.v.LastTime;
 }
 
 // The table filled up with better results while this window was open: at
