@@ -729,11 +729,16 @@ void WonResults::save(const Offer& offer, const std::string& nameBytes)
         id = offer.id;
         folder.now.waiting.push_back({id, offer.points, offer.seconds});
     }
-    InsertResult(table, {nameBytes, offer.points, offer.seconds});
+    // Out where a better five stands now; only a row in the table is a
+    // save, so that a window still offering it saves it should an older
+    // table come back.
+    const bool entered = InsertResult(table, {nameBytes, offer.points, offer.seconds});
     std::erase_if(next.waiting, [&](const Waiting& w) { return w.id == id || w.id == offer.id; });
-    next.saved.push_back(offer.id);
-    if (id != offer.id)
-        next.saved.push_back(id);
+    if (entered) {
+        next.saved.push_back(offer.id);
+        if (id != offer.id)
+            next.saved.push_back(id);
+    }
     commitTo({folder, next, table}, memory_);
     v_.Rows = table;
 }

@@ -42,6 +42,7 @@
 //     what still waits (its most recent result, or empty). Only a save that
 //     our file recorded keeps a window from saving the result it offers: a
 //     result our file does not know is saved as the original window would.
+//     A result that a better five keeps out is out, not saved.
 //  4. At the close main calls flush(): what still waits in memory goes to
 //     the files, or, with the lock held too long, to a file of its own beside
 //     them, taken in at the next opening.

@@ -146,6 +146,27 @@ TEST(TwoGames, ASaveCompletedByAnotherWindowStaysDone)
     EXPECT_FALSE(later.offer.takenIn) << later.v.LastScore << " " << later.v.LastTime;
 }
 
+// Two windows offer one result; better results fill the table, so at the
+// first "Gerai" it no longer enters. Another program then writes an older
+// table, and at the second window's "Gerai" it enters after all: a result
+// put out is not a result saved.
+TEST(TwoGames, AResultPutOutAtOneGeraiEntersAtAnotherOverAnOlderTable)
+{
+    ResultFolder folder;
+    ResultGame first;
+    ResultGame second;
+    ASSERT_EQ(first.win(30, 80), "no error");
+    ASSERT_EQ(first.openWindow(), "no error");
+    ASSERT_EQ(second.openWindow(), "no error");
+    ASSERT_EQ(second.v.LastScore, 30);
+    const std::string older = fileBytes(kBestFiveFile);
+    writeFile(kBestFiveFile, tableText({{"a", 90, 1}, {"b", 80, 1}, {"c", 70, 1}, {"d", 60, 1}, {"e", 50, 1}}));
+    EXPECT_EQ(first.gerai("Ona"), "no error");
+    writeFile(kBestFiveFile, older);
+    EXPECT_EQ(second.gerai("Jonas"), "no error");
+    EXPECT_EQ(fileBytes(kBestFiveFile), resetTableWith({{"Jonas", 30, 80}}));
+}
+
 // The table filled up with better results while this window was open: at
 // its "Gerai" the result no longer enters, the table stays as the others
 // wrote it, and nothing waits any more.
