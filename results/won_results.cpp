@@ -2,6 +2,7 @@
 #include "results/won_results.h"
 
 #include <QByteArray>
+#include <QCryptographicHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -10,6 +11,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -81,10 +83,12 @@ std::string lastResultFor(const std::vector<Waiting>& waiting)
 
 // ---- Bytes of the files ----
 
-std::optional<std::string> readWhole(const char* path, std::size_t largest)
+std::optional<std::string> readWhole(const char* path, std::size_t largest, struct stat* info = nullptr)
 {
     try {
         InputFile file(path);
+        if (info != nullptr)
+            *info = file.info();
         std::string bytes;
         char buffer[4096];
         while (const std::size_t count = file.read(buffer, sizeof buffer)) {
@@ -99,9 +103,27 @@ std::optional<std::string> readWhole(const char* path, std::size_t largest)
     }
 }
 
-std::optional<std::string> readResultFile(const char* path)
+std::optional<std::string> readResultFile(const char* path, struct stat* info = nullptr)
 {
-    return readWhole(path, TextReader::kMostBytesRead);
+    return readWhole(path, TextReader::kMostBytesRead, info);
+}
+
+// The identity of a result taken in from vinkora.dat, which names none: that
+// of the write of the file it came from, so that every game reading the same
+// write takes in the same result, and a save recorded under it stops every
+// window that offers it.
+ResultId idOfWrite(const struct stat& info, const std::string& bytes)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    for (const auto number : {static_cast<long long>(info.st_dev), static_cast<long long>(info.st_ino),
+                              static_cast<long long>(info.st_size), static_cast<long long>(info.st_mtim.tv_sec),
+                              static_cast<long long>(info.st_mtim.tv_nsec), static_cast<long long>(info.st_ctim.tv_sec),
+                              static_cast<long long>(info.st_ctim.tv_nsec)})
+        hash.addData(QByteArrayView(reinterpret_cast<const char*>(&number), sizeof number));
+    hash.addData(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    ResultId id = 0;
+    std::memcpy(&id, hash.result().constData(), sizeof id);
+    return id == 0 ? 1 : id;
 }
 
 std::optional<BestFiveTable> tableOf(const std::optional<std::string>& bytes)
@@ -133,7 +155,7 @@ std::optional<Waiting> resultIn(const std::string& lastResult)
     }
     if (points < 1)
         return std::nullopt;
-    return Waiting{0, points, seconds, true};
+    return Waiting{0, points, seconds};
 }
 
 // ---- Our file as JSON ----
@@ -172,10 +194,7 @@ QJsonArray waitingJson(const std::vector<Waiting>& waiting)
 {
     QJsonArray list;
     for (const Waiting& w : waiting) {
-        QJsonObject o{{"id", idText(w.id)}, {"points", w.points}, {"seconds", w.seconds}};
-        if (w.fromLastResult)
-            o.insert("fromLastResult", true);
-        list.append(o);
+        list.append(QJsonObject{{"id", idText(w.id)}, {"points", w.points}, {"seconds", w.seconds}});
     }
     return list;
 }
@@ -191,8 +210,7 @@ std::optional<std::vector<Waiting>> waitingOf(const QJsonValue& value)
         if (!id || !o.value("points").isDouble() || !o.value("seconds").isDouble())
             return std::nullopt;
         if (!contains(waiting, *id))
-            waiting.push_back(
-                {*id, o.value("points").toInt(), o.value("seconds").toInt(), o.value("fromLastResult").toBool()});
+            waiting.push_back({*id, o.value("points").toInt(), o.value("seconds").toInt()});
     }
     return waiting;
 }
@@ -279,6 +297,10 @@ struct Folder {
     std::vector<std::string> keptFiles;  // taken in; removed once our file holds them
     // vinkora.dat's result that our file did not know, taken in here.
     ResultId adoptedId = 0;
+    // The waiting result that vinkora.dat shows, and the identity of that
+    // write of vinkora.dat.
+    ResultId shown = 0;
+    ResultId lastResultWrite = 0;
 };
 
 std::vector<std::string> keptFileNames()
@@ -314,7 +336,8 @@ Folder readFolder(std::vector<Waiting>& memory, bool locked, bool newTable = fal
 {
     Folder f;
     f.disk = parseOurFile(readWhole(kOurResultsFile, kLargestOurFile));
-    f.lastResult = readResultFile(kLastResultFile);
+    struct stat lastResultInfo {};
+    f.lastResult = readResultFile(kLastResultFile, &lastResultInfo);
     f.table = readResultFile(kBestFiveFile);
     if (f.disk)
         f.now = *f.disk;
@@ -342,6 +365,16 @@ Folder readFolder(std::vector<Waiting>& memory, bool locked, bool newTable = fal
             f.now.lastResult = change.lastResultAfter;
         }
     }
+    if (f.lastResult) {
+        // A write taken in as a result of its own shows that one; else the
+        // most recent waiting result, where our file wrote it there.
+        f.lastResultWrite = idOfWrite(lastResultInfo, *f.lastResult);
+        if (contains(f.now.waiting, f.lastResultWrite) || contains(f.now.saved, f.lastResultWrite))
+            f.shown = f.lastResultWrite;
+        else if (*f.lastResult == f.now.lastResult && lastResultFor(f.now.waiting) == *f.lastResult &&
+                 !f.now.waiting.empty())
+            f.shown = f.now.waiting.back().id;
+    }
     if (locked) {
         for (const std::string& name : keptFileNames()) {
             const std::optional<QJsonObject> o = ourJson(readWhole(name.c_str(), kLargestOurFile));
@@ -359,9 +392,10 @@ Folder readFolder(std::vector<Waiting>& memory, bool locked, bool newTable = fal
     // keeps waiting, as a row twice is better than a result lost.
     if (f.lastResult && *f.lastResult != f.now.lastResult) {
         if (std::optional<Waiting> adopted = resultIn(*f.lastResult)) {
-            adopted->id = newId();
-            f.now.waiting.push_back(*adopted);
+            adopted->id = f.lastResultWrite;
+            takeIn(f.now, *adopted);
             f.adoptedId = adopted->id;
+            f.shown = adopted->id;
         }
         f.now.lastResult = *f.lastResult;
     }
@@ -487,7 +521,10 @@ void commitTo(Commit c, std::vector<Waiting>& memory)
     // The table holds what this change saved: memory keeps the rest.
     if (!ours)
         memory = onlyInMemory(next.waiting);
-    if (f.lastResult != lastResult && (c.win || f.lastResult || !somethingAt(kLastResultFile))) {
+    // Written anew also where it shows another result of the same figures
+    // now, so that each write of it shows one result.
+    const bool showsAnother = !next.waiting.empty() && f.lastResult && next.waiting.back().id != f.shown;
+    if ((f.lastResult != lastResult || showsAnother) && (c.win || f.lastResult || !somethingAt(kLastResultFile))) {
         WriteWholeFile(kLastResultFile, lastResult);
         // What vinkora.dat now holds needs memory no more.
         if (!ours && !memory.empty() && !next.waiting.empty() && memory.back().id == next.waiting.back().id)
@@ -503,17 +540,21 @@ void commitTo(Commit c, std::vector<Waiting>& memory)
 }
 
 // The identity under which `ours` holds the offered result as waiting: its
-// own, or, where our file does not know it (offered from vinkora.dat alone,
-// or our file lost since), the one it got when taken in from vinkora.dat
-// with its figures. 0: none holds it.
+// own, or, where our file lost it since and took it in again from the
+// vinkora.dat that showed it, that one. 0: none holds it.
 ResultId heldAs(const OurFile& ours, const Offer& offer)
 {
     if (contains(ours.waiting, offer.id))
         return offer.id;
-    for (const Waiting& w : ours.waiting)
-        if (w.fromLastResult && w.points == offer.points && w.seconds == offer.seconds)
-            return w.id;
+    if (offer.comesBackAs != 0 && contains(ours.waiting, offer.comesBackAs))
+        return offer.comesBackAs;
     return 0;
+}
+
+// Whether `ours` records the offered result saved, under either identity.
+bool savedIn(const OurFile& ours, const Offer& offer)
+{
+    return contains(ours.saved, offer.id) || (offer.comesBackAs != 0 && contains(ours.saved, offer.comesBackAs));
 }
 
 // Results written to a kept file of their own beside ours, without the
@@ -668,6 +709,8 @@ Offer WonResults::offer()
         v_.LastScore = offered->points;
         v_.LastTime = offered->seconds;
         offer.id = offered->id;
+        if (offered->id == folder.shown)
+            offer.comesBackAs = folder.lastResultWrite;
         offer.points = offered->points;
         offer.seconds = offered->seconds;
     }
@@ -692,8 +735,7 @@ void WonResults::save(const Offer& offer, const std::string& nameBytes)
         // memory: vinkora.dat alone is the other program's to overwrite.
         const Folder folder = readFolder(memory_, false);
         const OurFile known = folder.disk.value_or(OurFile{});
-        if (offer.takenIn && !contains(known.saved, offer.id) && heldAs(known, offer) == 0 &&
-            !contains(memory_, offer.id))
+        if (offer.takenIn && !savedIn(known, offer) && heldAs(known, offer) == 0 && !contains(memory_, offer.id))
             memory_.push_back({offer.id, offer.points, offer.seconds});
         throw;
     }
@@ -715,7 +757,7 @@ void WonResults::save(const Offer& offer, const std::string& nameBytes)
     }
     BestFiveTable table = current.value_or(offer.tableRead);
     v_.Rows = table;  // unless it enters below
-    if (contains(next.saved, offer.id)) {
+    if (savedIn(next, offer)) {
         // Another window saved it. A change on its way that this opening
         // completed is recorded done, lest a later opening undo it.
         if (folder.disk && folder.disk->change)

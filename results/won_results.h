@@ -30,7 +30,8 @@
 //  2. A best-five window is made and calls offer(). Where the lock is free
 //     at once, the folder is first brought up to date (a change a killed
 //     save left, results from memory, a result another program wrote to
-//     vinkora.dat, which waits beside ours); then vinkora.dat and vinkora.bst
+//     vinkora.dat, which waits beside ours under an identity drawn from that
+//     write of the file, the same in every game); then vinkora.dat and vinkora.bst
 //     are read into the variables and ranked as the original window does.
 //     The window of a win offers that win's result, any other window the
 //     earliest waiting result that beats row 5. The window keeps only the
@@ -70,6 +71,9 @@ struct Offer {
     bool takenIn = false;     // it beats row 5 and stands at row NewRank
     bool complete = false;    // both files were read whole
     BestFiveTable tableRead;  // the table as read, before the result went in
+    // Where vinkora.dat showed it: the identity it is taken in under again
+    // from that write of vinkora.dat, should our file lose it meanwhile.
+    ResultId comesBackAs = 0;
 };
 
 class WonResults final : public WinActions {
@@ -121,8 +125,6 @@ public:
         ResultId id = 0;
         std::int32_t points = 0;
         std::int32_t seconds = 0;
-        // Taken in from vinkora.dat's bytes, which name no identity.
-        bool fromLastResult = false;
         friend bool operator==(const Waiting&, const Waiting&) = default;
     };
 

@@ -152,6 +152,33 @@ TEST(OurFile, DeletedUnderAWindowWhoseGeraiWaitsForTheLockKeepsWhatOnlyVinkoraDa
     EXPECT_EQ(fileBytes(kBestFiveFile), resetTableWith({{"Jonas", 65, 40}, {"Rita", 50, 100}}));
 }
 
+// Two results of the same figures: A's, which our file alone holds, and
+// B's, which vinkora.dat shows. Our file is replaced while A's window offers
+// A's result: A's "Gerai" saves A's, not B's, and B's still enters after.
+TEST(OurFile, ReplacedUnderAWindowTellsItsResultFromAnotherOfTheSameFigures)
+{
+    ResultFolder other;
+    ResultGame theirs;
+    ASSERT_EQ(theirs.win(70, 1), "no error");
+    const std::string foreign = fileBytes(kOurResultsFile);
+    ResultFolder folder;  // the current folder from here on
+    ResultGame a;
+    ResultGame b;
+    ASSERT_EQ(a.win(50, 100), "no error");
+    ASSERT_EQ(b.win(50, 100), "no error");
+    ASSERT_EQ(b.close(), "no error");
+    ASSERT_EQ(a.openWindow(), "no error");
+    ASSERT_TRUE(a.offer.takenIn);
+    writeFile(kOurResultsFile, foreign);
+    EXPECT_EQ(a.gerai("Ona"), "no error");
+
+    ResultGame later;
+    ASSERT_EQ(later.openWindow(), "no error");
+    ASSERT_TRUE(later.offer.takenIn) << "B's result still waits";
+    EXPECT_EQ(later.gerai("Rita"), "no error");
+    EXPECT_EQ(fileBytes(kBestFiveFile), resetTableWith({{"Ona", 50, 100}, {"Rita", 50, 100}}));
+}
+
 // Our file from another folder, whose vinkora.dat held another result: it is
 // not believed, and this folder's vinkora.dat result is offered and saved.
 TEST(OurFile, CopiedFromAnotherFolderIsNotBelieved)

@@ -71,6 +71,28 @@ TEST(TwoGames, OneWaitingResultEntersOnce)
     EXPECT_EQ(fileBytes(kLastResultFile), "");
 }
 
+// A window that opens while another game holds the lock offers the result
+// that another program left in vinkora.dat, which our file does not know
+// yet. Another window then saves it: both read the same vinkora.dat, so it
+// is the same result, and the first window's "Gerai" saves nothing more.
+TEST(TwoGames, AResultFromVinkoraDatSavedByAnotherWindowEntersOnce)
+{
+    ResultFolder folder;
+    writeFile(kLastResultFile, "65 40\r\n");
+    ResultGame first(std::chrono::milliseconds(0));
+    ResultGame second;
+    {
+        OtherGamesLock other(LOCK_EX);
+        ASSERT_EQ(first.openWindow(), "no error");
+    }
+    ASSERT_TRUE(first.offer.takenIn);
+    ASSERT_EQ(second.openWindow(), "no error");
+    ASSERT_TRUE(second.offer.takenIn);
+    EXPECT_EQ(second.gerai("Jonas"), "no error");
+    EXPECT_EQ(first.gerai("Ona"), "no error");
+    EXPECT_EQ(fileBytes(kBestFiveFile), resetTableWith({{"Jonas", 65, 40}}));
+}
+
 // A window that opens while another game completes a save, after the table
 // and before vinkora.dat: the result is in the table already, so the window
 // offers nothing, and its "Gerai" adds no second row.
