@@ -458,7 +458,52 @@ struct Commit {
     // does; the rest leave one alone that cannot be read, as its own
     // opening has told.
     bool win = false;
+    // The result that the window of this "Gerai" offers, as the folder holds it.
+    ResultId offered = 0;
 };
+
+// What a write that failed or was cut short leaves to memory: each result
+// of `carried`, what the operation had in hand at that point, that no file
+// gives back. Our file gives back what it holds now (waiting, saved, or
+// taken by the change on its way); vinkora.dat the one result it holds that
+// our file does not know, which the next opening takes in anew. Both are
+// read again, not trusted from the opening: something else may have deleted
+// or spoiled our file meanwhile.
+//
+// The result a window offers is kept all the same, as vinkora.dat alone is
+// the other program's to write over.
+std::vector<Waiting> whatNoFileGivesBack(const std::vector<Waiting>& carried, ResultId offered)
+{
+    const std::optional<OurFile> ours = parseOurFile(readWhole(kOurResultsFile, kLargestOurFile));
+    const auto held = [&ours](ResultId id) {
+        return ours && (contains(ours->waiting, id) || contains(ours->saved, id) ||
+                        (ours->change && contains(ours->change->taken, id)));
+    };
+    std::vector<Waiting> kept;
+    for (const Waiting& w : carried)
+        if (!held(w.id))
+            kept.push_back(w);
+
+    struct stat info {};
+    const std::optional<std::string> lastResult = readResultFile(kLastResultFile, &info);
+    if (!lastResult || (ours && ours->lastResult == *lastResult))
+        return kept;
+    const std::optional<Waiting> inLastResult = resultIn(*lastResult);
+    if (!inLastResult)
+        return kept;
+    // It comes back under the identity of its write; a result of ours that
+    // it shows comes back under another. Results of the same figures are
+    // alike, so any of them is the one it gives back, but the offered one.
+    const ResultId comesBackAs = idOfWrite(info, *lastResult);
+    auto given = std::find_if(kept.begin(), kept.end(),
+                              [&](const Waiting& w) { return w.id == comesBackAs && w.id != offered; });
+    for (auto w = kept.end(); given == kept.end() && w != kept.begin();)
+        if (--w; w->points == inLastResult->points && w->seconds == inLastResult->seconds && w->id != offered)
+            given = w;
+    if (given != kept.end())
+        kept.erase(given);
+    return kept;
+}
 
 void commitTo(Commit c, std::vector<Waiting>& memory)
 {
@@ -476,67 +521,68 @@ void commitTo(Commit c, std::vector<Waiting>& memory)
         if (!contains(next.waiting, w.id))
             announced.change->taken.push_back(w);
 
-    // What only memory holds of a list: the results that no file knows.
-    const auto onlyInMemory = [&f](const std::vector<Waiting>& waiting) {
-        std::vector<Waiting> kept;
-        for (const Waiting& w : waiting)
-            if (w.id != f.adoptedId && !(f.disk && contains(f.disk->waiting, w.id)))
-                kept.push_back(w);
-        return kept;
-    };
+    // Until the table is written the operation carries all it found; after
+    // that, what it leaves waiting.
+    const std::vector<Waiting>* carried = &f.now.waiting;
     bool ours = true;
+    bool wroteLastResult = false;
+    // Where no file of ours can be, vinkora.dat alone held the result it
+    // showed, and writing over it loses it as the original game's win does.
+    const auto leftToMemory = [&] {
+        std::vector<Waiting> left = *carried;
+        if (!ours && wroteLastResult)
+            std::erase_if(left, [&f](const Waiting& w) { return w.id == f.adoptedId; });
+        memory = whatNoFileGivesBack(left, c.offered);
+    };
     try {
-        WriteWholeFile(kOurResultsFile, ourFileBytes(announced));
-    } catch (const EInOutError& error) {
-        // Nothing of the change is written: what memory held stays there,
-        // the result this change saves or drops among it.
-        memory = onlyInMemory(f.now.waiting);
-        // A folder where no file of ours can be made, or something else in
-        // its place: the two result files alone, as ever. Anything else stops
-        // here, before either is touched.
-        if (!noFileOfOursCanBeHere(error))
-            throw;
-        ours = false;
-    }
-    if (ours) {
-        memory.clear();
-        for (const std::string& name : f.keptFiles)
-            ::unlink(name.c_str());
-    }
-    if (table && f.table != table) {
         try {
-            WriteWholeFile(kBestFiveFile, *table);
-        } catch (const EInOutError&) {
-            // The table as it was: nothing of the change is done, and our
-            // file says so again, or else completes it at the next opening.
-            if (ours) {
-                try {
-                    WriteWholeFile(kOurResultsFile, ourFileBytes(f.now));
-                } catch (const EInOutError&) {
+            WriteWholeFile(kOurResultsFile, ourFileBytes(announced));
+        } catch (const EInOutError& error) {
+            // A folder where no file of ours can be made, or something else in
+            // its place: the two result files alone, as ever. Anything else
+            // stops here, before either is touched.
+            if (!noFileOfOursCanBeHere(error))
+                throw;
+            ours = false;
+        }
+        if (ours)
+            for (const std::string& name : f.keptFiles)
+                ::unlink(name.c_str());
+        if (table && f.table != table) {
+            try {
+                WriteWholeFile(kBestFiveFile, *table);
+            } catch (const EInOutError&) {
+                // The table as it was: nothing of the change is done, and our
+                // file says so again, or else completes it at the next opening.
+                if (ours) {
+                    try {
+                        WriteWholeFile(kOurResultsFile, ourFileBytes(f.now));
+                    } catch (const EInOutError&) {
+                    }
                 }
+                throw;
             }
-            throw;
         }
-    }
-    // The table holds what this change saved: memory keeps the rest.
-    if (!ours)
-        memory = onlyInMemory(next.waiting);
-    // Written anew also where it shows another result of the same figures
-    // now, so that each write of it shows one result.
-    const bool showsAnother = !next.waiting.empty() && f.lastResult && next.waiting.back().id != f.shown;
-    if ((f.lastResult != lastResult || showsAnother) && (c.win || f.lastResult || !somethingAt(kLastResultFile))) {
-        WriteWholeFile(kLastResultFile, lastResult);
-        // What vinkora.dat now holds needs memory no more.
-        if (!ours && !memory.empty() && !next.waiting.empty() && memory.back().id == next.waiting.back().id)
-            memory.pop_back();
-    }
-    if (ours) {
-        try {
-            WriteWholeFile(kOurResultsFile, ourFileBytes(next));
-        } catch (const EInOutError&) {
-            // The announced change is done already: the next opening finds it so.
+        carried = &next.waiting;
+        // Written anew also where it shows another result of the same
+        // figures now, so that each write of it shows one result.
+        const bool showsAnother = !next.waiting.empty() && f.lastResult && next.waiting.back().id != f.shown;
+        if ((f.lastResult != lastResult || showsAnother) && (c.win || f.lastResult || !somethingAt(kLastResultFile))) {
+            WriteWholeFile(kLastResultFile, lastResult);
+            wroteLastResult = true;
         }
+        if (ours) {
+            try {
+                WriteWholeFile(kOurResultsFile, ourFileBytes(next));
+            } catch (const EInOutError&) {
+                // The announced change is done already: the next opening finds it so.
+            }
+        }
+    } catch (const EInOutError&) {
+        leftToMemory();
+        throw;
     }
+    leftToMemory();
 }
 
 // The identity under which `ours` holds the offered result as waiting: its
@@ -728,19 +774,20 @@ void WonResults::save(const Offer& offer, const std::string& nameBytes)
     if (v_.LastScore <= 0)
         return;
     std::optional<ResultsLock> lock;
+    Folder folder;
     try {
         lock.emplace(patience_);
+        NameNewRow(v_, nameBytes);
+        folder = readFolder(memory_, true);
     } catch (const EInOutError&) {
-        // The offered result, unless our file as written holds it, waits in
-        // memory: vinkora.dat alone is the other program's to overwrite.
-        const Folder folder = readFolder(memory_, false);
-        const OurFile known = folder.disk.value_or(OurFile{});
+        // No lock, or a change on its way that could not be completed: the
+        // offered result, unless our file as it stands holds it, waits in
+        // memory, as vinkora.dat alone is the other program's to overwrite.
+        const OurFile known = readFolder(memory_, false).disk.value_or(OurFile{});
         if (offer.takenIn && !savedIn(known, offer) && heldAs(known, offer) == 0 && !contains(memory_, offer.id))
             memory_.push_back({offer.id, offer.points, offer.seconds});
         throw;
     }
-    NameNewRow(v_, nameBytes);
-    Folder folder = readFolder(memory_, true);
     OurFile next = folder.now;
     if (!offer.complete) {
         commitTo({folder, next, v_.Rows}, memory_);  // the table the window shows
@@ -781,7 +828,7 @@ void WonResults::save(const Offer& offer, const std::string& nameBytes)
         if (id != offer.id)
             next.saved.push_back(id);
     }
-    commitTo({folder, next, table}, memory_);
+    commitTo({folder, next, table, false, id}, memory_);
     v_.Rows = table;
 }
 

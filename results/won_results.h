@@ -22,11 +22,13 @@
 //     Under the folder's lock our file ".vinkora.results" is written with the
 //     result added to its waiting list and the change on its way announced,
 //     then vinkora.dat ("<points> <seconds>\r\n", as ever), then our file
-//     with the change done. Whatever could not be written waits here, in
-//     memory, and the next write tries again; the I/O error is reported once
-//     the result is kept. A win that cannot have the lock also writes its
-//     result to a kept file of its own, ".vinkora.kept.<hex>", which the next
-//     opening under the lock takes in; memory forgets it once that is gone.
+//     with the change done. Whatever no file holds after a failed write
+//     (both are read again, as something else may have spoiled our file
+//     meanwhile) waits here, in memory, and the next write tries again; the
+//     I/O error is reported once the result is kept. A win that cannot have
+//     the lock also writes its result to a kept file of its own,
+//     ".vinkora.kept.<hex>", which the next opening under the lock takes in;
+//     memory forgets it once that is gone.
 //  2. A best-five window is made and calls offer(). Where the lock is free
 //     at once, the folder is first brought up to date (a change a killed
 //     save left, results from memory, a result another program wrote to

@@ -60,6 +60,19 @@ TEST(OurFile, DeletedUnderAnOpenWindowPutsNoOtherResultUnderItsName)
     EXPECT_EQ(later.v.LastTime, 90);
 }
 
+// Our file as a game in another folder left it. That folder lives on beside
+// the test's own, so that no new folder can take its identity.
+struct OurFileOfAnotherFolder {
+    ResultFolder other;
+    std::string bytes;
+    OurFileOfAnotherFolder()
+    {
+        ResultGame theirs;
+        EXPECT_EQ(theirs.win(70, 1), "no error");
+        bytes = fileBytes(kOurResultsFile);
+    }
+};
+
 // Our file cut or deleted while a window offers its result, then another
 // game's opening takes vinkora.dat's result in anew: the window's "Gerai"
 // saves it once, and no later window offers it again.
@@ -152,15 +165,133 @@ TEST(OurFile, DeletedUnderAWindowWhoseGeraiWaitsForTheLockKeepsWhatOnlyVinkoraDa
     EXPECT_EQ(fileBytes(kBestFiveFile), resetTableWith({{"Jonas", 65, 40}, {"Rita", 50, 100}}));
 }
 
+// Three results wait in our file, vinkora.dat holds the last, and a window
+// offers the first. Inside its "Gerai", before one of the writes, something
+// deletes our file, and from that write on the disk fails. Whatever the
+// save could not finish waits in memory, so that every result still enters,
+// each once; vinkora.dat gives back its own.
+TEST(OurFile, DeletedInsideASaveWhoseWritesThenFailKeepsEveryResult)
+{
+    const struct {
+        const char* when;
+        int write;  // of the save's writes: our file, vinkora.bst, our file
+        bool geraiFails;
+    } cases[] = {
+        {"before our file announces the change", 1, true},
+        {"before the table", 2, true},
+        {"before our file says the change is done", 3, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.when);
+        ResultFolder folder;
+        for (const auto& [points, seconds] : {std::pair{50, 100}, {40, 90}, {30, 80}}) {
+            ResultGame won;
+            ASSERT_EQ(won.win(points, seconds), "no error");
+            ASSERT_EQ(won.close(), "no error");
+        }
+        ASSERT_EQ(fileBytes(kLastResultFile), "30 80\r\n");
+        {
+            ResultGame a;
+            ASSERT_EQ(a.openWindow(), "no error");
+            ASSERT_EQ(a.offer.points, 50);
+            SetWriteFaultHook([&c](const std::string&, int write) {
+                if (write == c.write)
+                    std::filesystem::remove(kOurResultsFile);
+                return write >= c.write ? WriteFault{.error = EIO} : WriteFault{};
+            });
+            const std::string failure = a.gerai("Ona");
+            SetWriteFaultHook({});
+            EXPECT_EQ(failure != "no error", c.geraiFails) << failure;
+            EXPECT_EQ(a.close(), "no error");
+        }
+        std::optional<ResultGame> last;
+        for (int round = 0; round < 5; ++round) {
+            last.emplace();
+            ASSERT_EQ(last->openWindow(), "no error");
+            if (!last->offer.takenIn)
+                break;
+            ASSERT_EQ(last->gerai("d" + std::to_string(round)), "no error");
+        }
+        ASSERT_FALSE(last->offer.takenIn) << "results kept waiting after five saves";
+        std::vector<std::pair<std::int32_t, std::int32_t>> entered;
+        for (const ResultRow& row : last->v.Rows)
+            if (row.points > 0)
+                entered.emplace_back(row.points, row.seconds);
+        EXPECT_EQ(entered, (std::vector<std::pair<std::int32_t, std::int32_t>>{{50, 100}, {40, 90}, {30, 80}}));
+        if (!c.geraiFails) {
+            EXPECT_EQ(last->v.Rows.front().name, "Ona");
+        }
+    }
+}
+
+// A's window offers 50 100. Inside its "Gerai" our file is replaced by one
+// from another folder, and the save then fails. vinkora.dat still shows
+// 50 100, but it is the other program's to write over, and it does: A's
+// result waits in A's memory all the same and enters.
+TEST(OurFile, ReplacedInsideAFailingGeraiKeepsItsResultFromTheOtherProgram)
+{
+    const OurFileOfAnotherFolder foreign;
+    ResultFolder folder;  // the current folder from here on
+    ResultGame a;
+    ASSERT_EQ(a.win(50, 100), "no error");
+    ASSERT_EQ(a.openWindow(), "no error");
+    SetWriteFaultHook([&foreign](const std::string&, int write) {
+        if (write == 1)
+            writeFile(kOurResultsFile, foreign.bytes);
+        return WriteFault{.error = EIO};
+    });
+    EXPECT_NE(a.gerai("Ona"), "no error");
+    SetWriteFaultHook({});
+    writeFile(kLastResultFile, "65 40\r\n");
+    EXPECT_EQ(a.close(), "no error");
+
+    saveTwoOffersAs("Jonas", "Rita");
+    EXPECT_EQ(fileBytes(kBestFiveFile), resetTableWith({{"Jonas", 65, 40}, {"Rita", 50, 100}}));
+}
+
+// A win whose vinkora.dat failed leaves its change on its way in our file,
+// and its window, opened while another game holds the lock, offers it from
+// there. At "Gerai" the save completes the change first; our file is cut
+// meanwhile and that write fails. The offered result, which only the cut
+// file held, waits in memory and enters.
+TEST(OurFile, CutWhileAGeraiCompletesAnEarlierChangeKeepsItsResult)
+{
+    ResultFolder folder;
+    ResultGame a;
+    SetWriteFaultHook([](const std::string& path, int) {
+        return path == kLastResultFile ? WriteFault{.error = ENOSPC} : WriteFault{};
+    });
+    EXPECT_NE(a.win(50, 100), "no error");
+    SetWriteFaultHook({});
+    ASSERT_EQ(a.results.waitingInMemory(), 0u) << "our file holds it, with the change on its way";
+    {
+        OtherGamesLock other(LOCK_EX);
+        ASSERT_EQ(a.openWindow(), "no error");
+    }
+    ASSERT_TRUE(a.offer.takenIn);
+    SetWriteFaultHook([](const std::string& path, int) {
+        if (path != kLastResultFile)
+            return WriteFault{};
+        writeFile(kOurResultsFile, "");
+        return WriteFault{.error = EACCES};
+    });
+    EXPECT_NE(a.gerai("Ona"), "no error");
+    SetWriteFaultHook({});
+    EXPECT_EQ(a.close(), "no error");
+
+    ResultGame later;
+    ASSERT_EQ(later.openWindow(), "no error");
+    ASSERT_TRUE(later.offer.takenIn) << "A's result waits again";
+    EXPECT_EQ(later.gerai("Ona"), "no error");
+    EXPECT_EQ(fileBytes(kBestFiveFile), resetTableWith({{"Ona", 50, 100}}));
+}
+
 // Two results of the same figures: A's, which our file alone holds, and
 // B's, which vinkora.dat shows. Our file is replaced while A's window offers
 // A's result: A's "Gerai" saves A's, not B's, and B's still enters after.
 TEST(OurFile, ReplacedUnderAWindowTellsItsResultFromAnotherOfTheSameFigures)
 {
-    ResultFolder other;
-    ResultGame theirs;
-    ASSERT_EQ(theirs.win(70, 1), "no error");
-    const std::string foreign = fileBytes(kOurResultsFile);
+    const OurFileOfAnotherFolder foreign;
     ResultFolder folder;  // the current folder from here on
     ResultGame a;
     ResultGame b;
@@ -169,7 +300,7 @@ TEST(OurFile, ReplacedUnderAWindowTellsItsResultFromAnotherOfTheSameFigures)
     ASSERT_EQ(b.close(), "no error");
     ASSERT_EQ(a.openWindow(), "no error");
     ASSERT_TRUE(a.offer.takenIn);
-    writeFile(kOurResultsFile, foreign);
+    writeFile(kOurResultsFile, foreign.bytes);
     EXPECT_EQ(a.gerai("Ona"), "no error");
 
     ResultGame later;
