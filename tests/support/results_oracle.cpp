@@ -84,13 +84,16 @@ void ResultsOracle::lastResultOverwritten(bool knownToOurFile)
     if (!startResult_ || knownToOurFile)
         return;
     Result& start = results_[*startResult_];
-    for (const auto& [game, offer] : windows_)
-        if (Figures{offer.score, offer.seconds} == start.figures)
-            return;
     for (const auto& [name, p] : presses_)
         if (p.figures == start.figures)
             return;
-    start.excused = true;
+    // A window that offers it holds it for its "Gerai"; closed without one,
+    // it leaves the loss to that program, as the original window does.
+    for (const auto& [game, offer] : windows_)
+        if (Figures{offer.score, offer.seconds} == start.figures)
+            start.excusedUnlessSavedBy.insert(game);
+    if (start.excusedUnlessSavedBy.empty())
+        start.excused = true;
 }
 
 void ResultsOracle::won(Game game, std::int32_t score, std::int32_t seconds, bool sure)
@@ -123,8 +126,9 @@ void ResultsOracle::offered(Game game, const WindowOffer& offer, bool knownToOur
         for (const Result& r : results_)
             if (r.figures == f)
                 ++mayEnter;
+        // A row that the other program's older table took may enter again.
         for (const auto& [name, p] : presses_)
-            if (p.figures == f && p.state != Press::State::NotYet)
+            if (p.figures == f && p.state != Press::State::NotYet && p.state != Press::State::Wiped)
                 --mayEnter;
         if (mayEnter <= 0)
             offerFault_ = "a window offers " + figuresText(f.first, f.second) +
@@ -165,8 +169,11 @@ void ResultsOracle::lostWithGame(Game game)
 void ResultsOracle::pressed(Game game, const std::string& name, const WindowOffer& offer, const std::string& failure)
 {
     windows_.erase(game);
+    // Killed before its save was written, the window took with it what
+    // only it still held, as a window closed without "Gerai" does.
     for (Result& r : results_)
-        r.excusedUnlessSavedBy.erase(game);
+        if (r.excusedUnlessSavedBy.erase(game) != 0 && failure == "killed")
+            r.excused = true;
     if (failure != "no error")
         faulted(game);
     const bool unknown = unknownWindows_.erase(game) != 0;
@@ -338,12 +345,19 @@ std::string ResultsOracle::check(const std::string& tableBytes)
     }
 
     // Doubled: more of our rows with these figures than results with them.
+    // A row that the other program's older table took may come back once
+    // under another name: a change of ours over that table gives its result
+    // back to wait again.
     countEntered();
     std::map<Figures, int> wonWith;
     for (const Result& r : results_)
         ++wonWith[r.figures];
+    std::map<Figures, int> wiped;
+    for (const auto& [name, p] : presses_)
+        if (p.state == Press::State::Wiped)
+            ++wiped[p.figures];
     for (const auto& [figures, count] : entered) {
-        const int allowed = wonWith[figures] + excusedDoubles_[figures];
+        const int allowed = wonWith[figures] + excusedDoubles_[figures] + wiped[figures];
         if (count > allowed)
             return std::to_string(count) + " rows of ours hold " + figuresText(figures.first, figures.second) +
                    ", but only " + std::to_string(wonWith[figures]) + " such results were won";
@@ -353,22 +367,32 @@ std::string ResultsOracle::check(const std::string& tableBytes)
         if (rowFive >= r.figures.first)
             r.betterFive = true;
     if (wroteSince_) {
-        // The most recent stays, as vinkora.dat holds it; what a faulted
-        // game may hold in memory is not in the files to drop.
-        // The most recent that has not entered: a row of its figures is
-        // taken to be the later result's.
-        const Result* mostRecent = nullptr;
-        std::map<Figures, int> enteredLeft = entered;
-        for (auto r = results_.rbegin(); r != results_.rend() && mostRecent == nullptr; ++r)
-            if (r->sure && enteredLeft[r->figures]-- <= 0)
-                mostRecent = &*r;
+        // The one that vinkora.dat shows stays; what a faulted game may hold
+        // in memory is not in the files to drop, nor what an open window
+        // offers, which its failed "Gerai" keeps.
+        std::optional<Figures> shown;
+        {
+            std::ifstream in("vinkora.dat", std::ios::binary);
+            Figures f;
+            std::string end;
+            if (in >> f.first >> f.second && std::getline(in, end) && end == "\r")
+                shown = f;
+        }
         std::map<Figures, int> out;
         for (const Result& r : results_) {
             bool inMemory = false;
-            for (const Game g : r.heldBy)
-                inMemory = inMemory || faultedGames_.count(g) != 0;
-            if (&r != mostRecent && r.sure && !inMemory && rowFive >= r.figures.first)
-                ++out[r.figures];
+            for (const Game g : r.heldBy) {
+                const auto window = windows_.find(g);
+                const bool offers =
+                    window != windows_.end() && Figures{window->second.score, window->second.seconds} == r.figures;
+                inMemory = inMemory || faultedGames_.count(g) != 0 || offers;
+            }
+            if (r.sure && !inMemory && rowFive >= r.figures.first) {
+                if (shown == r.figures)
+                    shown.reset();
+                else
+                    ++out[r.figures];
+            }
         }
         // Those of them that never entered; an entered row of the same
         // figures may have been any of them.

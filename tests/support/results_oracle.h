@@ -62,8 +62,8 @@ public:
     void stillUnread(bool unread) { startUnread_ = unread; }
     // The other program is about to win, writing over vinkora.dat;
     // `knownToOurFile`: our file holds a result of the starting result's
-    // figures. Known to vinkora.dat alone (no window offers it either), the
-    // starting result is that program's own loss.
+    // figures. Known to vinkora.dat alone, the starting result is that
+    // program's own loss; offered by a window, once it closes without "Gerai".
     void lastResultOverwritten(bool knownToOurFile);
     // A window of `game` opened and offers this; `knownToOurFile`: our file,
     // as it stood before the opening, held a result of these figures.
@@ -75,8 +75,8 @@ public:
     // only its memory held may be gone.
     void lostWithGame(Game game);
     // One of our games wrote the files with nothing failing: every waiting
-    // result that can no longer beat row 5, but the most recent, is out for
-    // good, and no window may offer it again.
+    // result that can no longer beat row 5, but the one vinkora.dat shows,
+    // is out for good, and no window may offer it again.
     void wroteWithoutFault() { wroteSince_ = true; }
     // "Gerai" under a name nobody used before, in a window that offered `offer`.
     void pressed(Game game, const std::string& name, const WindowOffer& offer, const std::string& failure);
