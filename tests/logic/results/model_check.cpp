@@ -5,7 +5,8 @@
 // close; now and then a step whose write fails (ENOSPC, EACCES, EIO, short),
 // a step killed before one of its writes (in a child process), or a step
 // inside which another game, the other program or the spoiler acts between
-// two writes, with the lock held against it. After every step the oracle
+// two writes, with the lock held against it, and sometimes a write of the
+// step fails after that. After every step the oracle
 // (support/results_oracle.h) reads the table's bytes; at the end every game
 // closes, every result still offered is saved, and every won result must be
 // accounted for.
@@ -269,7 +270,14 @@ private:
                     (lasting ? " and after" : "") + (struck ? "" : " (not reached)");
         } else if (mode < 40) {
             const int at = 1 + pick(5);
-            WatchedWrites watch(folder_);
+            // Now and then the disk fails too, from that write or a little
+            // later: whatever the aside did to the folder, the step must
+            // keep what it cannot write.
+            const bool failsToo = pick(3) == 0;
+            const auto fault = static_cast<WriteFault>(1 + pick(4));
+            const int faultAt = at + pick(3);
+            const bool lasting = pick(2) == 0;
+            WatchedWrites watch(folder_, failsToo ? faultAt : 0, failsToo ? fault : WriteFault::None, lasting);
             bool done = false;
             const bool unread = oracle_.startUnread();
             watch.beforeEachStep([&](int step, const std::string& writing) {
@@ -283,6 +291,10 @@ private:
                 aside(s);
             });
             out = perform(s, op, score, seconds, name);
+            struck = watch.struck();
+            if (failsToo)
+                what += std::string(" with ") + FaultName(fault) + " at write " + std::to_string(faultAt) +
+                        (lasting ? " and after" : "") + (struck ? "" : " (not reached)");
         } else {
             out = perform(s, op, score, seconds, name);
         }
