@@ -112,9 +112,13 @@ void ResultsOracle::won(Game game, std::int32_t score, std::int32_t seconds, boo
     results_.push_back(r);
 }
 
-void ResultsOracle::offered(Game game, const WindowOffer& offer, bool knownToOurFile)
+void ResultsOracle::offered(Game game, const WindowOffer& offer, bool knownToOurFile, bool ofItsWin)
 {
     windows_[game] = offer;
+    if (ofItsWin)
+        winWindows_.insert(game);
+    else
+        winWindows_.erase(game);
     unknownWindows_.erase(game);
     mayDoubleWindows_.erase(game);
     if (offer.enters && !knownToOurFile)
@@ -141,14 +145,23 @@ void ResultsOracle::offered(Game game, const WindowOffer& offer, bool knownToOur
             r.heldBy.insert(game);
 }
 
+void ResultsOracle::windowGone(Result& r, Game game, bool pressedGerai)
+{
+    if (r.excusedUnlessSavedBy.erase(game) == 0)
+        return;
+    r.pressedByItsWindow = r.pressedByItsWindow || pressedGerai;
+    if (r.excusedUnlessSavedBy.empty() && !r.pressedByItsWindow)
+        r.excused = true;
+}
+
 void ResultsOracle::windowClosed(Game game)
 {
     windows_.erase(game);
+    winWindows_.erase(game);
     unknownWindows_.erase(game);
     mayDoubleWindows_.erase(game);
     for (Result& r : results_)
-        if (r.excusedUnlessSavedBy.erase(game) != 0)
-            r.excused = true;
+        windowGone(r, game, false);
 }
 
 void ResultsOracle::faulted(Game game)
@@ -169,11 +182,11 @@ void ResultsOracle::lostWithGame(Game game)
 void ResultsOracle::pressed(Game game, const std::string& name, const WindowOffer& offer, const std::string& failure)
 {
     windows_.erase(game);
+    winWindows_.erase(game);
     // Killed before its save was written, the window took with it what
     // only it still held, as a window closed without "Gerai" does.
     for (Result& r : results_)
-        if (r.excusedUnlessSavedBy.erase(game) != 0 && failure == "killed")
-            r.excused = true;
+        windowGone(r, game, failure != "killed");
     if (failure != "no error")
         faulted(game);
     const bool unknown = unknownWindows_.erase(game) != 0;
@@ -212,23 +225,36 @@ void ResultsOracle::ourFileTampered()
 {
     // Whatever no window offers now may have been known to our file alone;
     // and every save so far may have been recorded there alone.
-    // Results are counted by their figures: each window offering these
-    // figures holds one of them, the rest are offered by none. A result a
-    // window offers is excused only once that window closes without "Gerai".
-    std::map<Figures, std::vector<Game>> offering;
-    for (const auto& [game, offer] : windows_)
-        if (offer.enters)
-            offering[{offer.score, offer.seconds}].push_back(game);
-    for (const Result& r : results_)
-        if (!r.excused)
-            std::erase_if(offering[r.figures], [&r](Game g) { return r.excusedUnlessSavedBy.count(g) != 0; });
+    // Results are counted by their figures: the window of a win holds its
+    // own result, and the other windows offering the same figures may all
+    // hold one and the same, the earliest; the rest are offered by none. A
+    // result that windows offer is excused only once they all close without
+    // "Gerai".
+    std::map<Figures, std::vector<std::set<Game>>> holders;
+    std::map<Figures, std::set<Game>> menuWindows;
+    const auto holdsAlready = [this](Game g) {
+        return std::any_of(results_.begin(), results_.end(),
+                           [g](const Result& r) { return !r.excused && r.excusedUnlessSavedBy.count(g) != 0; });
+    };
+    for (const auto& [game, offer] : windows_) {
+        if (!offer.enters || holdsAlready(game))
+            continue;
+        const Figures f{offer.score, offer.seconds};
+        if (winWindows_.count(game) != 0)
+            holders[f].push_back({game});
+        else
+            menuWindows[f].insert(game);
+    }
+    for (auto& [f, games] : menuWindows)
+        holders[f].push_back(games);
     for (Result& r : results_) {
         if (r.excused || !r.excusedUnlessSavedBy.empty())
             continue;
-        std::vector<Game>& games = offering[r.figures];
-        if (!games.empty()) {
-            r.excusedUnlessSavedBy.insert(games.back());
-            games.pop_back();
+        r.pressedByItsWindow = false;  // held anew, by the windows open now
+        std::vector<std::set<Game>>& left = holders[r.figures];
+        if (!left.empty()) {
+            r.excusedUnlessSavedBy = left.back();
+            left.pop_back();
         } else
             r.excused = true;
     }

@@ -66,8 +66,9 @@ public:
     // program's own loss; offered by a window, once it closes without "Gerai".
     void lastResultOverwritten(bool knownToOurFile);
     // A window of `game` opened and offers this; `knownToOurFile`: our file,
-    // as it stood before the opening, held a result of these figures.
-    void offered(Game game, const WindowOffer& offer, bool knownToOurFile = true);
+    // as it stood before the opening, held a result of these figures;
+    // `ofItsWin`: the window of the game's win, which offers that win.
+    void offered(Game game, const WindowOffer& offer, bool knownToOurFile = true, bool ofItsWin = false);
     void windowClosed(Game game);
     // A step of `game` failed or met a fault: it may keep what it holds in memory.
     void faulted(Game game);
@@ -114,8 +115,9 @@ private:
         bool betterFive = false;  // a better five stood since its win
         std::set<Game> heldBy;    // games that may keep it in memory
         // Offered by these windows when our file was spoiled: excused once
-        // they close without "Gerai".
+        // they all close without "Gerai".
         std::set<Game> excusedUnlessSavedBy;
+        bool pressedByItsWindow = false;  // one of them said "Gerai"
     };
     struct Press {
         Figures figures;
@@ -137,6 +139,9 @@ private:
     // Windows whose offer our file did not know at their opening, and those
     // of them that another such window's save of the same figures has met.
     std::set<Game> unknownWindows_;
+    std::set<Game> winWindows_;  // windows of their game's win
+    // A window that held `r` is gone, with its "Gerai" or without.
+    static void windowGone(Result& r, Game game, bool pressedGerai);
     std::set<Game> mayDoubleWindows_;
     // The result vinkora.dat held at the start, while no game of ours nor
     // the other program's window has read it.

@@ -205,7 +205,7 @@ private:
             break;
         }
         if (!killed && out.window)
-            oracle_.offered(s.game, *out.window, knownBefore(out.ourFileBefore, *out.window));
+            oracle_.offered(s.game, *out.window, knownBefore(out.ourFileBefore, *out.window), op == Op::Win);
         if (op == Op::Close && !killed) {
             // A close that tells may have lost what it told of.
             if (out.failure != "no error")
