@@ -488,10 +488,10 @@ void emptyFolder()
         std::filesystem::remove_all(entry.path());
 }
 
-// A file of ours from another folder, with results of its own waiting.
+// A file of ours from the current folder, made another by the caller, with
+// results of its own waiting.
 std::string foreignFile()
 {
-    CurrentFolder elsewhere;
     writeFile("vinkora.bst", TableBytesOf(ResetRowsTable()));
     writeFile("vinkora.dat", "");
     Player a;
@@ -512,6 +512,9 @@ int main(int argc, char** argv)
     using namespace vinkora::testing;
     const unsigned first = argc > 1 ? static_cast<unsigned>(std::strtoul(argv[1], nullptr, 10)) : 1;
     const unsigned count = argc > 2 ? static_cast<unsigned>(std::strtoul(argv[2], nullptr, 10)) : 1000;
+    // The other folder lives on beside the schedules' own, so that no new
+    // folder takes its identity.
+    const CurrentFolder elsewhere;
     const std::string foreign = foreignFile();
     CurrentFolder folder;
     const std::string path = std::filesystem::current_path().string();
