@@ -491,12 +491,20 @@ std::vector<Waiting> whatNoFileGivesBack(const std::vector<Waiting>& carried, Re
     const std::optional<Waiting> inLastResult = resultIn(*lastResult);
     if (!inLastResult)
         return kept;
-    // It comes back under the identity of its write; a result of ours that
-    // it shows comes back under another. Results of the same figures are
-    // alike, so any of them is the one it gives back, but the offered one.
+    // It comes back under the identity of its write: where our file or
+    // memory holds that one, taking it in again adds nothing, and the
+    // offered result stays in memory all the same. A result of ours that it
+    // shows comes back under another; results of the same figures are
+    // alike, so any of them but the offered one is the one it gives back.
     const ResultId comesBackAs = idOfWrite(info, *lastResult);
-    auto given = std::find_if(kept.begin(), kept.end(),
-                              [&](const Waiting& w) { return w.id == comesBackAs && w.id != offered; });
+    if (held(comesBackAs))
+        return kept;
+    auto given = std::find_if(kept.begin(), kept.end(), [&](const Waiting& w) { return w.id == comesBackAs; });
+    if (given != kept.end()) {
+        if (given->id != offered)
+            kept.erase(given);
+        return kept;
+    }
     for (auto w = kept.end(); given == kept.end() && w != kept.begin();)
         if (--w; w->points == inLastResult->points && w->seconds == inLastResult->seconds && w->id != offered)
             given = w;

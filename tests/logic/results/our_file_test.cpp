@@ -286,6 +286,36 @@ TEST(OurFile, CutWhileAGeraiCompletesAnEarlierChangeKeepsItsResult)
     EXPECT_EQ(fileBytes(kBestFiveFile), resetTableWith({{"Ona", 50, 100}}));
 }
 
+// The other program leaves 50 100, which A's window offers; B wins 50 100
+// too while the lock is held, so it waits in a kept file. Inside A's "Gerai",
+// which takes B's in, our file is deleted and the writes fail. A keeps its
+// offered result, vinkora.dat's, and B's as well: both enter.
+TEST(OurFile, DeletedInsideAFailingGeraiKeepsAnotherResultOfTheSameFigures)
+{
+    ResultFolder folder;
+    writeFile(kLastResultFile, "50 100\r\n");
+    ResultGame a;
+    ResultGame b(std::chrono::milliseconds(0));
+    ASSERT_EQ(a.openWindow(), "no error");
+    ASSERT_TRUE(a.offer.takenIn);
+    {
+        OtherGamesLock other(LOCK_EX);
+        ASSERT_EQ(b.win(50, 100), "no error");
+    }
+    SetWriteFaultHook([](const std::string&, int write) {
+        if (write == 2)
+            std::filesystem::remove(kOurResultsFile);
+        return write >= 2 ? WriteFault{.error = EIO} : WriteFault{};
+    });
+    EXPECT_NE(a.gerai("Ona"), "no error");
+    SetWriteFaultHook({});
+    EXPECT_EQ(a.close(), "no error");
+    EXPECT_EQ(b.close(), "no error");
+
+    saveTwoOffersAs("Jonas", "Rita");
+    EXPECT_EQ(fileBytes(kBestFiveFile), resetTableWith({{"Jonas", 50, 100}, {"Rita", 50, 100}}));
+}
+
 // Two results of the same figures: A's, which our file alone holds, and
 // B's, which vinkora.dat shows. Our file is replaced while A's window offers
 // A's result: A's "Gerai" saves A's, not B's, and B's still enters after.
