@@ -338,6 +338,7 @@ Folder readFolder(std::vector<Waiting>& memory, bool locked, bool newTable = fal
     f.disk = parseOurFile(readWhole(kOurResultsFile, kLargestOurFile));
     struct stat lastResultInfo {};
     f.lastResult = readResultFile(kLastResultFile, &lastResultInfo);
+    const std::optional<std::string> lastResultRead = f.lastResult;
     f.table = readResultFile(kBestFiveFile);
     if (f.disk)
         f.now = *f.disk;
@@ -367,8 +368,9 @@ Folder readFolder(std::vector<Waiting>& memory, bool locked, bool newTable = fal
     }
     if (f.lastResult) {
         // A write taken in as a result of its own shows that one; else the
-        // most recent waiting result, where our file wrote it there.
-        f.lastResultWrite = idOfWrite(lastResultInfo, *f.lastResult);
+        // most recent waiting result, where our file wrote it there. Bytes
+        // that a change on its way is still to write have no write yet.
+        f.lastResultWrite = f.lastResult == lastResultRead ? idOfWrite(lastResultInfo, *f.lastResult) : 0;
         if (contains(f.now.waiting, f.lastResultWrite) || contains(f.now.saved, f.lastResultWrite))
             f.shown = f.lastResultWrite;
         else if (*f.lastResult == f.now.lastResult && lastResultFor(f.now.waiting) == *f.lastResult &&
@@ -392,7 +394,7 @@ Folder readFolder(std::vector<Waiting>& memory, bool locked, bool newTable = fal
     // keeps waiting, as a row twice is better than a result lost.
     if (f.lastResult && *f.lastResult != f.now.lastResult) {
         if (std::optional<Waiting> adopted = resultIn(*f.lastResult)) {
-            adopted->id = f.lastResultWrite;
+            adopted->id = f.lastResultWrite != 0 ? f.lastResultWrite : newId();
             takeIn(f.now, *adopted);
             f.adoptedId = adopted->id;
             f.shown = adopted->id;
