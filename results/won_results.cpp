@@ -493,11 +493,12 @@ std::vector<Waiting> whatNoFileGivesBack(const std::vector<Waiting>& carried, Re
     const std::optional<Waiting> inLastResult = resultIn(*lastResult);
     if (!inLastResult)
         return kept;
-    // It comes back under the identity of its write: where our file or
-    // memory holds that one, taking it in again adds nothing, and the
-    // offered result stays in memory all the same. A result of ours that it
-    // shows comes back under another; results of the same figures are
-    // alike, so any of them but the offered one is the one it gives back.
+    // It comes back under the identity of its write. Where our file holds
+    // that one, nothing comes back; where it is among these, it is the one
+    // given back, though the offered one stays in memory all the same, as
+    // taking it in again adds nothing. A result of ours that it shows comes
+    // back under another identity; results of the same figures are alike,
+    // so any of them but the offered one is the one it gives back.
     const ResultId comesBackAs = idOfWrite(info, *lastResult);
     if (held(comesBackAs))
         return kept;

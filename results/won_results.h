@@ -33,8 +33,9 @@
 //     at once, the folder is first brought up to date (a change a killed
 //     save left, results from memory, a result another program wrote to
 //     vinkora.dat, which waits beside ours under an identity drawn from that
-//     write of the file, the same in every game); then vinkora.dat and vinkora.bst
-//     are read into the variables and ranked as the original window does.
+//     write of the file, the same in every game); then vinkora.dat and
+//     vinkora.bst are read into the variables and ranked as the original
+//     window does.
 //     The window of a win offers that win's result, any other window the
 //     earliest waiting result that beats row 5. The window keeps only the
 //     Offer it got. The close box writes nothing: the result keeps waiting.
@@ -53,10 +54,10 @@
 // Our file is JSON with a "version" key. A change is written there before
 // the files it touches, so that a killed save is completed at the next
 // opening, never repeated; over a table that another program has written
-// since, or under a reset, it is undone, and what it took waits again. vinkora.dat and
-// vinkora.bst keep their bytes; a folder without our file works as it
-// always did, and a folder where no file can be made beside the results
-// keeps none of ours.
+// since, or under a reset, it is undone, and what it took waits again.
+// vinkora.dat and vinkora.bst keep their bytes; a folder without our file
+// works as it always did, and a folder where no file can be made beside the
+// results keeps none of ours.
 //
 // Single thread: every call runs on the thread that made the owner.
 namespace vinkora {
