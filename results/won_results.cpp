@@ -46,8 +46,10 @@ struct Change {
     std::optional<std::string> tableBefore;  // none when it could not be read
     std::optional<std::string> tableAfter;   // none when the change writes no table
     // What it takes out of the waiting list (saved, or out for good), given
-    // back when its table cannot be written.
+    // back when its table cannot be written, and the identities it records
+    // saved, a result's own and the window's beside it, unrecorded then.
     std::vector<Waiting> taken;
+    std::vector<ResultId> saved;
 };
 
 // What our file says.
@@ -225,21 +227,36 @@ QString folderIdentity()
     return QString::number(info.st_dev) + ":" + QString::number(info.st_ino);
 }
 
+QJsonArray idsJson(const std::vector<ResultId>& ids)
+{
+    QJsonArray list;
+    for (const ResultId id : ids)
+        list.append(idText(id));
+    return list;
+}
+
+std::vector<ResultId> idsOf(const QJsonValue& value)
+{
+    std::vector<ResultId> ids;
+    for (const auto& id : value.toArray())
+        if (const auto known = idOf(id))
+            ids.push_back(*known);
+    return ids;
+}
+
 std::string ourFileBytes(const OurFile& ours)
 {
-    QJsonArray saved;
-    for (const ResultId id : ours.saved)
-        saved.append(idText(id));
     QJsonObject o{{"version", kVersion},
                   {"folder", folderIdentity()},
                   {"waiting", waitingJson(ours.waiting)},
-                  {"saved", saved},
+                  {"saved", idsJson(ours.saved)},
                   {"lastResult", bytesText(ours.lastResult)}};
     if (ours.change) {
         const Change& c = *ours.change;
         QJsonObject change{{"lastResultBefore", bytesText(c.lastResultBefore)},
                            {"lastResultAfter", bytesText(c.lastResultAfter)},
-                           {"taken", waitingJson(c.taken)}};
+                           {"taken", waitingJson(c.taken)},
+                           {"saved", idsJson(c.saved)}};
         if (c.tableBefore)
             change.insert("tableBefore", bytesText(*c.tableBefore));
         if (c.tableAfter)
@@ -271,9 +288,7 @@ std::optional<OurFile> parseOurFile(const std::optional<std::string>& bytes)
         return std::nullopt;
     ours.waiting = *waiting;
     ours.lastResult = *lastResult;
-    for (const auto& id : o->value("saved").toArray())
-        if (const auto saved = idOf(id))
-            ours.saved.push_back(*saved);
+    ours.saved = idsOf(o->value("saved"));
     if (o->contains("change")) {
         const QJsonObject c = o->value("change").toObject();
         const auto before = textBytes(c.value("lastResultBefore"));
@@ -281,8 +296,12 @@ std::optional<OurFile> parseOurFile(const std::optional<std::string>& bytes)
         const auto taken = waitingOf(c.value("taken"));
         if (!before || !after || !taken)
             return std::nullopt;
-        ours.change =
-            Change{*before, *after, textBytes(c.value("tableBefore")), textBytes(c.value("tableAfter")), *taken};
+        ours.change = Change{*before,
+                             *after,
+                             textBytes(c.value("tableBefore")),
+                             textBytes(c.value("tableAfter")),
+                             *taken,
+                             idsOf(c.value("saved"))};
     }
     return ours;
 }
@@ -348,6 +367,8 @@ Folder readFolder(std::vector<Waiting>& memory, bool locked, bool newTable = fal
         // is. A change whose table can no longer be written is undone: the
         // results it took wait again.
         if (change.tableAfter && f.table != change.tableAfter && (newTable || f.table != change.tableBefore)) {
+            for (const ResultId id : change.saved)
+                std::erase(f.now.saved, id);
             for (const Waiting& w : change.taken) {
                 std::erase(f.now.saved, w.id);
                 takeIn(f.now, w);
@@ -527,10 +548,13 @@ void commitTo(Commit c, std::vector<Waiting>& memory)
     const std::optional<std::string> table = c.table ? std::optional(BestFiveBytes(*c.table)) : std::nullopt;
     next.lastResult = lastResult;
     OurFile announced = next;
-    announced.change = Change{f.lastResult.value_or(""), lastResult, f.table, table, {}};
+    announced.change = Change{f.lastResult.value_or(""), lastResult, f.table, table, {}, {}};
     for (const Waiting& w : f.now.waiting)
         if (!contains(next.waiting, w.id))
             announced.change->taken.push_back(w);
+    for (const ResultId id : next.saved)
+        if (!contains(f.now.saved, id))
+            announced.change->saved.push_back(id);
 
     // Until the table is written the operation carries all it found; after
     // that, what it leaves waiting.

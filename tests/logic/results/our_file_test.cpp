@@ -340,6 +340,33 @@ TEST(OurFile, ReplacedUnderAWindowTellsItsResultFromAnotherOfTheSameFigures)
     EXPECT_EQ(fileBytes(kBestFiveFile), resetTableWith({{"Ona", 50, 100}, {"Rita", 50, 100}}));
 }
 
+// A's and C's windows offer A's result, which vinkora.dat shows. Our file is
+// deleted and B's window takes that result in again under the identity of
+// vinkora.dat's write. A's "Gerai" saves it under both identities but fails
+// at the table; another program then writes a table of its own, so the save
+// is undone. C's "Gerai" still saves the result, which waits again.
+TEST(OurFile, AnUndoneSaveUnderTwoIdentitiesLeavesNeitherSaved)
+{
+    ResultFolder folder;
+    ResultGame a;
+    ResultGame b;
+    ResultGame c;
+    ASSERT_EQ(a.win(50, 100), "no error");
+    ASSERT_EQ(a.openWindow(), "no error");
+    ASSERT_EQ(c.openWindow(), "no error");
+    ASSERT_TRUE(std::filesystem::remove(kOurResultsFile));
+    ASSERT_EQ(b.openWindow(), "no error");
+    ASSERT_TRUE(b.offer.takenIn);
+    SetWriteFaultHook(
+        [](const std::string&, int write) { return write >= 2 ? WriteFault{.error = EIO} : WriteFault{}; });
+    EXPECT_NE(a.gerai("Ona"), "no error");
+    SetWriteFaultHook({});
+    writeFile(kBestFiveFile, resetTableWith({{"Rita", 70, 1}}));
+
+    EXPECT_EQ(c.gerai("Jonas"), "no error");
+    EXPECT_EQ(fileBytes(kBestFiveFile), resetTableWith({{"Rita", 70, 1}, {"Jonas", 50, 100}}));
+}
+
 // Our file from another folder, whose vinkora.dat held another result: it is
 // not believed, and this folder's vinkora.dat result is offered and saved.
 TEST(OurFile, CopiedFromAnotherFolderIsNotBelieved)
