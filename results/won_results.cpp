@@ -609,6 +609,9 @@ void commitTo(Commit c, std::vector<Waiting>& memory)
         if (ours) {
             try {
                 WriteWholeFile(kOurResultsFile, ourFileBytes(next));
+                // Our file holds all that still waits: nothing to read again.
+                memory.clear();
+                return;
             } catch (const EInOutError&) {
                 // The announced change is done already: the next opening finds it so.
             }
